@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 using Integer = int32_t;
 using Cardinal = uint32_t;
@@ -60,6 +61,30 @@ class TObject {
   virtual void Dispatch(TMessage& message) { DefaultHandler(message); }
   virtual void DefaultHandler(TMessage&) {}
 };
+
+// A 64-bit intermediate result narrowed to 32 bits: values below INT32_MIN
+// give INT32_MIN, values above INT32_MAX give INT32_MAX, every other value is
+// kept. The platform computes sums and differences of coordinates wide and
+// narrows them through this one rule.
+constexpr int32_t Saturate32(int64_t v) {
+  return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+}
+
+// Runs a callable when the scope ends, however it ends (the platform's
+// try/finally):  Finally done{[&] { EnableAlign(); }};
+template <class F>
+class Finally {
+ public:
+  explicit Finally(F f) : FAction(std::move(f)) {}
+  ~Finally() { FAction(); }
+  Finally(const Finally&) = delete;
+  Finally& operator=(const Finally&) = delete;
+
+ private:
+  F FAction;
+};
+template <class F>
+Finally(F) -> Finally<F>;
 
 template <class T>
 void FreeAndNil(T*& obj) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vcl/System.h"
+
 // ---------------------------------------------------------------------------
 // Basic types
 
@@ -424,6 +426,11 @@ constexpr int SM_CXFIXEDFRAME = SM_CXDLGFRAME;
 constexpr int SM_CYFIXEDFRAME = SM_CYDLGFRAME;
 constexpr int SM_CXSIZEFRAME = SM_CXFRAME;
 constexpr int SM_CYSIZEFRAME = SM_CYFRAME;
+
+// Grows a client rectangle to the window rectangle that the styles give it:
+// the frame, the caption and the client edge. Scroll bars are not counted,
+// as on the platform. The result saturates at the limits of 32 bits.
+BOOL AdjustWindowRectEx(TRect* rect, DWORD style, BOOL menu, DWORD exStyle);
 
 // Class names compare without regard to case; registering a name twice fails
 // (0). A class cannot be unregistered while windows of it exist.

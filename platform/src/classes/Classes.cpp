@@ -2,17 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-// Runs a step on leaving a scope, also when an exception leaves it.
-template <class F>
-struct Finally {
-  F f;
-  ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // TPersistent
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "os/nonclient.h"
 #include "vcl/Forms.h"
 
 bool NewStyleControls = true;
@@ -43,15 +42,6 @@ void SetMouseControl(TControl* control) {
 bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST; }
 
 constexpr WPARAM kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
-
-// Runs a step on leaving a scope, also when an exception leaves it.
-template <class F>
-struct Finally {
-  F f;
-  ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
 
 }  // namespace
 
@@ -790,9 +780,13 @@ TRect TWinControl::GetClientRect() const {
   }
   TCreateParams params;
   const_cast<TWinControl*>(this)->CreateParams(params);
-  os::NonClientLayout nc = os::LayoutNonClient(Rect(0, 0, FWidth, FHeight), params.Style,
-                                               params.ExStyle);
-  return Rect(0, 0, std::max(nc.client.Width(), 0), std::max(nc.client.Height(), 0));
+  TRect frame = Rect(0, 0, 0, 0);
+  AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
+  const int64_t vs = (params.Style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  const int64_t hs = (params.Style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+  const int64_t w = int64_t{FWidth} - frame.Width() - vs;
+  const int64_t h = int64_t{FHeight} - frame.Height() - hs;
+  return Rect(0, 0, Saturate32(std::max<int64_t>(w, 0)), Saturate32(std::max<int64_t>(h, 0)));
 }
 
 void TWinControl::UpdateBounds() {

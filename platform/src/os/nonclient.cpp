@@ -50,6 +50,26 @@ NonClientLayout LayoutNonClient(const TRect& window, DWORD style, DWORD exStyle)
   return l;
 }
 
+}  // namespace os
+
+BOOL AdjustWindowRectEx(TRect* rect, DWORD style, BOOL /*menu*/, DWORD exStyle) {
+  if (!rect) return FALSE;
+  int64_t l = 0, t = 0;
+  const int frame = os::FrameWidth(style, exStyle);
+  l += frame;
+  t += frame;
+  int64_t caption = (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
+  if (exStyle & WS_EX_CLIENTEDGE) {
+    l += GetSystemMetrics(SM_CXEDGE);
+    t += GetSystemMetrics(SM_CYEDGE);
+  }
+  *rect = TRect{Saturate32(rect->Left - l), Saturate32(rect->Top - t - caption),
+                Saturate32(rect->Right + l), Saturate32(rect->Bottom + t)};
+  return TRUE;
+}
+
+namespace os {
+
 namespace {
 
 void Fill(HDC dc, const TRect& r, int color) {
