@@ -70,6 +70,17 @@ constexpr int32_t Saturate32(int64_t v) {
   return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
 }
 
+// The first step of a setter: stores value in field and answers true, or
+// answers false and stores nothing when the field already holds it, so that
+// setting a property to its own value has no effect:
+//   if (!SetField(FColor, value)) return;
+template <class T, class U>
+constexpr bool SetField(T& field, U&& value) {
+  if (field == value) return false;
+  field = std::forward<U>(value);
+  return true;
+}
+
 // Runs a callable when the scope ends, however it ends (the platform's
 // try/finally):  Finally done{[&] { EnableAlign(); }};
 template <class F>

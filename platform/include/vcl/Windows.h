@@ -80,6 +80,11 @@ constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
   return static_cast<LPARAM>(static_cast<int32_t>(static_cast<uint32_t>(lo) |
                                                   (static_cast<uint32_t>(hi) << 16)));
 }
+// A point in a message's lParam: x in the low word, y in the high word, each
+// cut to 16 bits as the system packs coordinates.
+constexpr LPARAM PackPoint(int32_t x, int32_t y) {
+  return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+}
 constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
   return static_cast<WPARAM>(static_cast<uint32_t>(lo) | (static_cast<uint32_t>(hi) << 16));
 }

@@ -18,9 +18,6 @@ constexpr UINT kDoubleClickTime = 500;
 
 enum class Event { Move, Down, Up };
 
-LPARAM PackPoint(int32_t x, int32_t y) {
-  return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-}
 
 int Index(MouseButton b) { return static_cast<int>(b); }
 

@@ -14,9 +14,6 @@ using namespace os;
 
 namespace {
 
-LPARAM PackPoint(int32_t x, int32_t y) {
-  return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-}
 
 bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
 

@@ -168,9 +168,6 @@ void InsertOnTop(Window* parent, Window* w) {
   ++S().treeEpoch;
 }
 
-LPARAM PackPoint(int32_t x, int32_t y) {
-  return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-}
 
 // Invalidates what a change of place, size, stacking or visibility exposed:
 // the part of the old area the window no longer covers goes to the windows
