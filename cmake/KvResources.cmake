@@ -1,6 +1,7 @@
-# Resources: the resource compiler kvrc (tools/rc) and kv_add_resources,
-# which compiles a resource script into a C++ source with the module's
-# resource table and adds it to a target.
+# Resources: kv_add_resources compiles a resource script with the resource
+# compiler kvrc (tools/rc) into a C++ source with the module's resource
+# table and adds it to a target. Each folder that builds a target with
+# resources calls it for that target.
 #
 #   kv_add_resources(<target> MODULE <name> INSTANCE <function> SCRIPT <file.rc>)
 #
@@ -9,8 +10,6 @@
 # start-up under <name> (os::ModuleHandle finds it). The generated source is
 # rebuilt when the script or any file it names changes. The formats are
 # described in resources/README.md.
-
-add_executable(kvrc ${CMAKE_SOURCE_DIR}/tools/rc/kvrc.cpp)
 
 function(kv_add_resources target)
   cmake_parse_arguments(PARSE_ARGV 1 RES "" "MODULE;INSTANCE;SCRIPT" "")
@@ -39,6 +38,7 @@ function(kv_add_resources target)
     # by name: the table's object goes on the link line of every program
     # and shared library that links the target.
     add_library(${gen}_object OBJECT "${out}")
+    target_link_libraries(${gen}_object PRIVATE kv_warnings)
     add_dependencies(${gen}_object ${gen})
     target_include_directories(${gen}_object PRIVATE ${CMAKE_SOURCE_DIR}/platform/include)
     target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${gen}_object>)
@@ -48,27 +48,3 @@ function(kv_add_resources target)
     target_sources(${target} PRIVATE "${out}")
   endif()
 endfunction()
-
-# The platform library's own resources (its cursors) and those of the
-# system it stands in for (the standard cursors), attached once the
-# library's target exists.
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL
-  kv_add_resources vcl30 MODULE vcl30 INSTANCE Vcl30Instance
-  SCRIPT ${CMAKE_SOURCE_DIR}/resources/vcl30/vcl30.rc)
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL
-  kv_add_resources vcl30 MODULE user32 INSTANCE User32Instance
-  SCRIPT ${CMAKE_SOURCE_DIR}/resources/system/user32.rc)
-
-# The platform tests have a module of their own with fixture resources, and
-# run kvrc itself to see how it treats bad sources.
-function(kv_add_test_resources)
-  if(TARGET platform_tests)
-    kv_add_resources(platform_tests MODULE fixtures INSTANCE FixturesInstance
-      SCRIPT ${CMAKE_SOURCE_DIR}/tests/platform/resource_fixtures/fixtures.rc)
-    target_compile_definitions(platform_tests PRIVATE
-      KVRC_EXE="$<TARGET_FILE:kvrc>"
-      KV_RESOURCE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/platform/resource_fixtures")
-    add_dependencies(platform_tests kvrc)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kv_add_test_resources)

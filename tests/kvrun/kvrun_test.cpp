@@ -98,7 +98,7 @@ TEST_P(KvrunScript, GivesTheExpectedOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, KvrunScript, testing::ValuesIn(ScriptNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& param) { return param.param; });
 
 // ---------------------------------------------------------------------------
 // The program

@@ -327,7 +327,7 @@ TEST_F(OsWindows, DefWindowProcHitTestsTheFrameParts) {
   const Case cases[] = {{1, 50, HTBORDER}, {50, 10, HTCAPTION}, {50, 50, HTCLIENT},
                         {90, 50, HTVSCROLL}, {50, 90, HTHSCROLL}, {150, 50, HTNOWHERE}};
   for (const Case& c : cases)
-    EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, PackPoint(c.x, c.y)), c.expected) << c.x << "," << c.y;
 }
 
 TEST_F(OsWindows, SetCursorAsksTheParentFirstThenUsesTheClassCursor) {
