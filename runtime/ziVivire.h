@@ -29,6 +29,7 @@ using TAboutRegString = std::string;
 PTypeInfo TypeInfo_TAboutRegString();
 
 class TkvScrollPane;
+struct TkvsGeometry;
 
 // Unit-level state shared by every split of the process.
 extern int32_t SplitInstanceCount;
@@ -103,6 +104,8 @@ class TkvCustomSplit : public TCustomControl {
   // being over a bar.
   TRect GetVBarRect() const;
   TRect GetHBarRect() const;
+  // Where the panes and the bars lie in the given client rectangle.
+  TkvsGeometry Geometry(const TRect& client) const;
 
   // The style in force and its frame width (0, 1 or 2 pixels).
   TkvsStyle ActualStyle() const { return FActualStyle; }
