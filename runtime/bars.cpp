@@ -9,8 +9,7 @@ TRect TkvCustomSplit::GetVBarRect() const { return Geometry(ClientRect()).VBar; 
 TRect TkvCustomSplit::GetHBarRect() const { return Geometry(ClientRect()).HBar; }
 
 void TkvCustomSplit::SetMouseOver(bool value) {
-  if (value == FMouseOver) return;
-  FMouseOver = value;
+  if (!SetField(FMouseOver, value)) return;
   Repaint();
 }
 
@@ -38,7 +37,7 @@ void TkvCustomSplit::WMSetCursor(TMessage& message) {
     const bool overV = PtInRect(g.VBar, FHitPoint);
     const bool overH = PtInRect(g.HBar, FHitPoint);
     if (overV && overH) {
-      if (!SplitCursorHandle) SplitCursorHandle = LoadCursor(ModuleInstance(), "SplitCursor");
+      if (!SplitCursorHandle) SplitCursorHandle = LoadCursor(ZiVivireInstance(), "SplitCursor");
       ::SetCursor(SplitCursorHandle);
       SetMouseOver(true);
       return;

@@ -12,20 +12,18 @@ namespace {
 // orientations whose ordinal is even (kvsVert, kvsLeft, kvsRight).
 bool SideBySide(TkvsOrientation o) { return (static_cast<int>(o) & 1) == 0; }
 
-int32_t Plus(int32_t a, int64_t b) { return Saturate32(int64_t{a} + b); }
-
 void PlacePanes(const TkvsGeometryInput& in, TkvsGeometry& g) {
   // The panes share the client area inside the frame.
-  const int32_t L = Plus(in.Client.Left, in.FrameWidth);
-  const int32_t T = Plus(in.Client.Top, in.FrameWidth);
-  const int32_t Rt = Plus(in.Client.Right, -int64_t{in.FrameWidth});
-  const int32_t B = Plus(in.Client.Bottom, -int64_t{in.FrameWidth});
+  const int32_t L = Saturate32(int64_t{in.Client.Left} + in.FrameWidth);
+  const int32_t T = Saturate32(int64_t{in.Client.Top} + in.FrameWidth);
+  const int32_t Rt = Saturate32(int64_t{in.Client.Right} - in.FrameWidth);
+  const int32_t B = Saturate32(int64_t{in.Client.Bottom} - in.FrameWidth);
   const int32_t PX = in.PositionX, PY = in.PositionY;
   // Frame offset: a pane takes the position as a client coordinate, without
   // the frame width that the bars add (see PlaceBars). The near pane ends at
   // the position and the far pane begins at position + bar width.
-  const int32_t AX = Plus(PX, in.BarWidth);
-  const int32_t AY = Plus(PY, in.BarWidth);
+  const int32_t AX = Saturate32(int64_t{PX} + in.BarWidth);
+  const int32_t AY = Saturate32(int64_t{PY} + in.BarWidth);
   // Near-pane limit: in the two- and three-pane layouts the near panes end
   // at the position but no further than the inner size, unless kvsVer1Compat
   // asks for the position as it is. The four-pane layout and the bars never
@@ -95,10 +93,10 @@ void PlaceBars(const TkvsGeometryInput& in, TkvsGeometry& g) {
   // edges, so that position 0 puts it just inside the frame and
   // GetMaxPosition keeps it inside the far side. Each bar spans the whole
   // client area across, frame included.
-  const int32_t left = Plus(in.PositionX, in.FrameWidth);
-  const int32_t top = Plus(in.PositionY, in.FrameWidth);
-  TRect v{left, in.Client.Top, Plus(left, in.BarWidth), in.Client.Bottom};
-  TRect h{in.Client.Left, top, in.Client.Right, Plus(top, in.BarWidth)};
+  const int32_t left = Saturate32(int64_t{in.PositionX} + in.FrameWidth);
+  const int32_t top = Saturate32(int64_t{in.PositionY} + in.FrameWidth);
+  TRect v{left, in.Client.Top, Saturate32(int64_t{left} + in.BarWidth), in.Client.Bottom};
+  TRect h{in.Client.Left, top, in.Client.Right, Saturate32(int64_t{top} + in.BarWidth)};
   const TkvsOrientation o = in.Orientation;
   switch (in.PaneCount) {
     case 1:
@@ -116,13 +114,13 @@ void PlaceBars(const TkvsGeometryInput& in, TkvsGeometry& g) {
       // (frame offset included), but from the other side it starts at the
       // bare position, frame width short of the other bar's near edge.
       if (o == kvsHorz || o == kvsBottom)
-        v.Bottom = Plus(top, in.BarWidth);
+        v.Bottom = Saturate32(int64_t{top} + in.BarWidth);
       else if (o == kvsTop)
         v.Top = in.PositionY;
       if (o == kvsVert || o == kvsLeft)
         h.Left = in.PositionX;
       else if (o == kvsRight)
-        h.Right = Plus(left, in.BarWidth);
+        h.Right = Saturate32(int64_t{left} + in.BarWidth);
       break;
     default:
       // No pane, or four and more: both bars, whole. A split of seven or

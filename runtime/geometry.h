@@ -28,3 +28,6 @@ struct TkvsGeometry {
 };
 
 TkvsGeometry SplitGeometry(const TkvsGeometryInput& in);
+
+// v limited to lo..hi; the lower bound wins when hi < lo.
+constexpr int64_t Limit(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }

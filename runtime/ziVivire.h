@@ -31,6 +31,10 @@ PTypeInfo TypeInfo_TAboutRegString();
 class TkvScrollPane;
 struct TkvsGeometry;
 
+// The bar or bars that a drag moves: the one pressed, or both where they
+// cross.
+enum class TkvsDragBar { Vertical, Horizontal, Both };
+
 // Unit-level state shared by every split of the process.
 extern int32_t SplitInstanceCount;
 extern HCURSOR SplitCursorHandle;
@@ -173,7 +177,7 @@ class TkvCustomSplit : public TCustomControl {
 
   bool FMouseOver = false;
   TkvsOptions FOptions;
-  int32_t FDragBar = 0;
+  TkvsDragBar FDragBar = TkvsDragBar::Both;
   int32_t FDragOffsetX = 0;
   int32_t FDragOffsetY = 0;
   TkvsOrientation FOrientation = kvsVert;
