@@ -94,21 +94,26 @@ void TkvCustomSplit::WMCaptureChanged(TMessage& message) {
   }
 }
 
+// The strips are screen rectangles worked out in 64 bits and saturated, and
+// given to BitBlt with a width and height whose sum with the corner stays
+// within 32 bits, whatever the positions and the bar width.
 void TkvCustomSplit::PaintBar() {
   if (FAutoUpdate) return;
   HDC dc = GetDC(nullptr);
-  const bool vertical = MovesVertical(FDragBar), horizontal = MovesHorizontal(FDragBar);
-  const TPoint a =
-      ClientToScreen(TPoint{vertical ? Saturate32(int64_t{FDragX} - FDragOffsetX) : 0,
-                            horizontal ? Saturate32(int64_t{FDragY} - FDragOffsetY) : 0});
+  Finally release{[dc] { ReleaseDC(nullptr, dc); }};
+  auto invert = [dc](int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    const int32_t l = Saturate32(left), t = Saturate32(top);
+    BitBlt(dc, l, t, Saturate32(int64_t{Saturate32(right)} - l),
+           Saturate32(int64_t{Saturate32(bottom)} - t), nullptr, 0, 0, DSTINVERT);
+  };
   const TPoint o = ClientToScreen(TPoint{0, 0});
-  if (vertical) {
-    const TRect v = GetVBarRect();
-    BitBlt(dc, a.X, o.Y + v.Top, FBarWidth, v.Bottom - v.Top, nullptr, 0, 0, DSTINVERT);
+  const TkvsGeometry g = Geometry(ClientRect());
+  if (MovesVertical(FDragBar)) {
+    const int64_t left = int64_t{o.X} + FDragX - FDragOffsetX;
+    invert(left, int64_t{o.Y} + g.VBar.Top, left + FBarWidth, int64_t{o.Y} + g.VBar.Bottom);
   }
-  if (horizontal) {
-    const TRect h = GetHBarRect();
-    BitBlt(dc, o.X + h.Left, a.Y, h.Right - h.Left, FBarWidth, nullptr, 0, 0, DSTINVERT);
+  if (MovesHorizontal(FDragBar)) {
+    const int64_t top = int64_t{o.Y} + FDragY - FDragOffsetY;
+    invert(int64_t{o.X} + g.HBar.Left, top, int64_t{o.X} + g.HBar.Right, top + FBarWidth);
   }
-  ReleaseDC(nullptr, dc);
 }
