@@ -321,3 +321,71 @@ TEST(KvrunWords, IntegersAreThePlatformsIntegers) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Saving
+
+namespace {
+
+// A fresh directory under the temporary directory, removed at the end.
+struct TempDir {
+  fs::path Path;
+  TempDir() {
+    Path = fs::temp_directory_path() / ("kvrun_save_" + std::to_string(getpid()));
+    fs::remove_all(Path);
+    fs::create_directories(Path);
+  }
+  ~TempDir() { fs::remove_all(Path); }
+};
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The lines of an output that report the system's exceptions.
+std::string Errors(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, errors;
+  while (std::getline(in, line))
+    if (line.rfind("error: ", 0) == 0) errors += line + "\n";
+  return errors;
+}
+
+}  // namespace
+
+// Links planted where a save might put its temporary file redirect
+// nothing: the save replaces its own file and no other.
+TEST(KvrunSave, PlantedLinksRedirectNothing) {
+  TempDir dir;
+  const fs::path out = dir.Path / "form.txt";
+  const fs::path victim = dir.Path / "victim";
+  WriteFile(victim, "keep");
+  fs::create_symlink(victim, out.string() + ".tmp" + std::to_string(getpid()));
+  const Outcome r = RunText("form F 10 10\nsave F " + out.string() + "\n");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(Errors(r.Out), "");
+  EXPECT_EQ(ReadFile(victim), "keep");
+  EXPECT_FALSE(fs::is_symlink(out));
+  EXPECT_EQ(ReadFile(out).rfind("object F: TForm", 0), 0u) << ReadFile(out);
+}
+
+// A save that fails names the file it was asked to write and leaves no
+// temporary file behind.
+TEST(KvrunSave, AFailedSaveNamesItsFileAndLeavesNothing) {
+  TempDir dir;
+  const fs::path out = dir.Path / "taken";
+  fs::create_directory(out);  // a directory cannot be replaced by a file
+  const fs::path missing = dir.Path / "nowhere" / "form.txt";
+  const Outcome r = RunText("form F 10 10\nsave F " + out.string() + "\nsave F " +
+                            missing.string() + "\n");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(Errors(r.Out), "error: EFCreateError: Cannot create file \"" + out.string() +
+                       "\": Is a directory\n"
+                       "error: EFCreateError: Cannot create file \"" +
+                       missing.string() + "\": No such file or directory\n");
+  EXPECT_EQ(Entries(dir.Path), std::vector<std::string>{"taken"});
+  EXPECT_TRUE(fs::is_empty(out));
+}

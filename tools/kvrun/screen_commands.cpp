@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "savefile.h"
 #include "script.h"
 #include "ziVivire.h"
 
@@ -146,7 +147,9 @@ void RunSave(Host& host, const CommandLine& line) {
     else if (!SameText(line.Args[2], "text"))
       throw BadLine{"expected text or binary, got " + Quoted(line.Args[2])};
   }
-  WriteFormFile(line.Args[1], c, format);
+  TMemoryStream data;
+  WriteFormStream(&data, c, format);
+  SaveFileReplacing(line.Args[1], data.DataString());
 }
 
 }  // namespace
