@@ -114,10 +114,14 @@ TEST(KvrunProgram, ReadsStandardInputForADash) {
   EXPECT_EQ(run.Status, 1);
 }
 
-TEST(KvrunProgram, RefusesAMissingScriptAndAMissingArgument) {
+TEST(KvrunProgram, RefusesAMissingScriptADirectoryAndAMissingArgument) {
   const Outcome missing = RunProgram(fs::temp_directory_path(), "no-such-script.kv");
   EXPECT_EQ(missing.Err, "kvrun: no-such-script.kv: cannot open\n");
   EXPECT_EQ(missing.Status, 1);
+  const Outcome dir = RunProgram(fs::temp_directory_path(), ".");
+  EXPECT_EQ(dir.Err, "kvrun: .: cannot open: it is a directory\n");
+  EXPECT_EQ(dir.Status, 1);
+  EXPECT_EQ(dir.Out, "");
   const Outcome none = RunProgram(fs::temp_directory_path(), "");
   EXPECT_EQ(none.Err, "usage: kvrun SCRIPT|-\n");
   EXPECT_EQ(none.Status, 2);
@@ -223,6 +227,14 @@ const BadLineCase kBadLines[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, KvrunBadLine, testing::ValuesIn(kBadLines));
+
+// A script that cannot be read to its end is a failure, not an empty run.
+TEST(Kvrun, AReadErrorStopsTheRun) {
+  std::ifstream in(fs::temp_directory_path());
+  std::ostringstream out, err;
+  EXPECT_EQ(kvrun::RunScript(in, "d", out, err), 1);
+  EXPECT_EQ(err.str(), "kvrun: d: cannot read\n");
+}
 
 TEST(Kvrun, CountsEveryLineOfTheFile) {
   const Outcome r = RunText("# a comment\n\n   \nprint x # and a comment\nfrob\n");

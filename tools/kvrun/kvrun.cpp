@@ -79,6 +79,11 @@ int RunScript(std::istream& in, const std::string& fileName, std::ostream& out,
       return 1;
     }
   }
+  // The loop also ends when the script cannot be read further.
+  if (in.bad()) {
+    err << "kvrun: " << fileName << ": cannot read\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -10,6 +11,11 @@ int main(int argc, char** argv) {
   }
   std::string name = argv[1];
   if (name == "-") return kvrun::RunScript(std::cin, "-", std::cout, std::cerr);
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) {
+    std::cerr << "kvrun: " << name << ": cannot open: it is a directory\n";
+    return 1;
+  }
   std::ifstream in(name);
   if (!in) {
     std::cerr << "kvrun: " << name << ": cannot open\n";
