@@ -224,6 +224,10 @@ const BadLineCase kBadLines[] = {
     {"form S1 10 10", "name 'S1' is already in use"},
     {"create TkvScrollPane p1 S1", "name 'p1' is already in use"},
     {"create TruVezuz f F", "name 'f' is already in use"},
+    {"screen 0 10", "the screen needs a positive width and height"},
+    {"screen 16385 100", "the screen's width and height are at most 16384"},
+    {"screen 100 16385", "the screen's width and height are at most 16384"},
+    {"screen 800 600", "screen must come before the first form"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, KvrunBadLine, testing::ValuesIn(kBadLines));

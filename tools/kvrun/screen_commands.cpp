@@ -23,11 +23,16 @@ TControl* RequireControl(Host& host, const std::string& name) {
   return c;
 }
 
+// The largest width and height the window system gives a screen.
+constexpr int32_t kMaxScreenSide = 16384;
+
 // screen W H: the screen's size, before the first form.
 void RunScreen(Host&, const CommandLine& line) {
   const int32_t w = ParseInt(line.Args[0]);
   const int32_t h = ParseInt(line.Args[1]);
   if (w <= 0 || h <= 0) throw BadLine{"the screen needs a positive width and height"};
+  if (w > kMaxScreenSide || h > kMaxScreenSide)
+    throw BadLine{"the screen's width and height are at most " + std::to_string(kMaxScreenSide)};
   if (!os::SetScreenSize(w, h)) throw BadLine{"screen must come before the first form"};
 }
 
