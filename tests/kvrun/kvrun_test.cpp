@@ -155,7 +155,9 @@ struct BadLineCase {
   const char* Message;
 };
 
-void PrintTo(const BadLineCase& c, std::ostream* os) { *os << '"' << c.Line << '"'; }
+void PrintTo(const BadLineCase& c, std::ostream* os) {
+  *os << '"' << kvrun::Printable(c.Line) << '"';
+}
 
 class KvrunBadLine : public testing::TestWithParam<BadLineCase> {};
 
@@ -224,6 +226,10 @@ const BadLineCase kBadLines[] = {
     {"form S1 10 10", "name 'S1' is already in use"},
     {"create TkvScrollPane p1 S1", "name 'p1' is already in use"},
     {"create TruVezuz f F", "name 'f' is already in use"},
+    {"frob\x1b[2J", "unknown command 'frob\\x1b[2J'"},
+    {"set F.Caption \x07", "'\\x07' is not a value of Caption (string)"},
+    {"set F.Caption 'bell\x07", "unterminated string 'bell\\x07"},
+    {"get S1.\x7f", "TruVezuz has no property '\\x7f'"},
     {"screen 0 10", "the screen needs a positive width and height"},
     {"screen 16385 100", "the screen's width and height are at most 16384"},
     {"screen 100 16385", "the screen's width and height are at most 16384"},
@@ -238,6 +244,18 @@ TEST(Kvrun, AReadErrorStopsTheRun) {
   std::ostringstream out, err;
   EXPECT_EQ(kvrun::RunScript(in, "d", out, err), 1);
   EXPECT_EQ(err.str(), "kvrun: d: cannot read\n");
+}
+
+// Control bytes of the script's text reach no message raw: the script's
+// name, a bad line and what the system reports about the script's words.
+TEST(Kvrun, EscapesControlBytesInMessages) {
+  std::istringstream in("form F 10 10\ncreate T\x1b]0;x\x07 C F\nfrob\x08\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(kvrun::RunScript(in, "s\x1b.kv", out, err), 1);
+  EXPECT_NE(out.str().find("error: EClassNotFound: Class T\\x1b]0;x\\x07 not found\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(err.str(), "kvrun: s\\x1b.kv:3: unknown command 'frob\\x08'\n");
 }
 
 TEST(Kvrun, CountsEveryLineOfTheFile) {
