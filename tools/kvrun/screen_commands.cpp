@@ -109,6 +109,11 @@ void RunCursor(Host& host, const CommandLine&) {
 void RunPixel(Host& host, const CommandLine& line) {
   const int32_t x = ParseInt(line.Args[0]);
   const int32_t y = ParseInt(line.Args[1]);
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  if (x < 0 || y < 0 || x >= w || y >= h)
+    throw BadLine{"point (" + std::to_string(x) + ", " + std::to_string(y) +
+                  ") is off the screen (" + std::to_string(w) + " x " + std::to_string(h) +
+                  " pixels)"};
   const COLORREF c = os::ScreenPixel(x, y);
   char text[8];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
