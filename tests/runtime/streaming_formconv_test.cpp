@@ -87,10 +87,10 @@ TEST_F(Formconv, AFailedWriteNamesOutAndLeavesNothing) {
       fs::path(::testing::TempDir()) / ("formconv_out_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "taken");
-  TForm form(nullptr);
-  form.SetName("F");
+  TForm saved(nullptr);
+  saved.SetName("F");
   const std::string in = (dir / "in.dfm").string();
-  WriteFormFile(in, &form, sofBinary);
+  WriteFormFile(in, &saved, sofBinary);
   const std::string err =
       (dir.parent_path() / ("formconv_err_" + std::to_string(getpid()))).string();
   for (const fs::path& out : {dir / "taken", dir / "nowhere" / "out.txt"}) {
