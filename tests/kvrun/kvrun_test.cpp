@@ -261,6 +261,20 @@ TEST(Kvrun, EscapesControlBytesInMessages) {
   EXPECT_EQ(err.str(), "kvrun: s\\x1b.kv:3: unknown command 'frob\\x08'\n");
 }
 
+// Client points at the ends of the integers, on a control away from the
+// screen's corner, go to the screen's edge-most points without overflowing.
+TEST(Kvrun, ExtremeClientPointsSaturate) {
+  const Outcome r = RunText(
+      "form F 200 100\n"
+      "create TruVezuz S F 10 10 50 50\n"
+      "move S 2147483647 2147483647\n"
+      "click S -2147483648 -2147483648\n"
+      "move S 20 20\n"
+      "cursor\n");
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("cursor = crDefault\n"), std::string::npos) << r.Out;
+}
+
 TEST(Kvrun, CountsEveryLineOfTheFile) {
   const Outcome r = RunText("# a comment\n\n   \nprint x # and a comment\nfrob\n");
   EXPECT_EQ(r.Out, "x\n");

@@ -26,6 +26,13 @@ TControl* RequireControl(Host& host, const std::string& name) {
 // The largest width and height the window system gives a screen.
 constexpr int32_t kMaxScreenSide = 16384;
 
+// The screen point of a client point X Y of the control, saturated: the
+// script's coordinates may be any 32-bit integers.
+TPoint OnScreen(const TControl* c, const std::string& x, const std::string& y) {
+  const TPoint o = c->ClientOrigin();
+  return TPoint{Saturate32(int64_t{o.X} + ParseInt(x)), Saturate32(int64_t{o.Y} + ParseInt(y))};
+}
+
 // screen W H: the screen's size, before the first form.
 void RunScreen(Host&, const CommandLine& line) {
   const int32_t w = ParseInt(line.Args[0]);
@@ -43,7 +50,7 @@ void RunMove(Host& host, const CommandLine& line) {
     return;
   }
   TControl* c = RequireControl(host, line.Args[0]);
-  os::MouseMove(c->ClientToScreen(TPoint{ParseInt(line.Args[1]), ParseInt(line.Args[2])}));
+  os::MouseMove(OnScreen(c, line.Args[1], line.Args[2]));
 }
 
 void RunDown(Host&, const CommandLine& line) { os::MouseDown(ParseButton(line.Args)); }
@@ -52,8 +59,7 @@ void RunUp(Host&, const CommandLine& line) { os::MouseUp(ParseButton(line.Args))
 // click NAME X Y: the left button pressed and released at NAME's client point.
 void RunClick(Host& host, const CommandLine& line) {
   TControl* c = RequireControl(host, line.Args[0]);
-  TPoint p = c->ClientToScreen(TPoint{ParseInt(line.Args[1]), ParseInt(line.Args[2])});
-  os::MouseMove(p);
+  os::MouseMove(OnScreen(c, line.Args[1], line.Args[2]));
   os::MouseDown(os::MouseButton::Left);
   os::MouseUp(os::MouseButton::Left);
 }
