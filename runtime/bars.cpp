@@ -1,61 +1,15 @@
 // The bars: their rectangles, the cursor over them, the hot state and the
 // designer's question whether the split wants a mouse message.
-#include <algorithm>
-
+#include "geometry.h"
 #include "module.h"
 #include "ziVivire.h"
 
-namespace {
+TRect TkvCustomSplit::GetVBarRect() const { return Geometry(ClientRect()).VBar; }
 
-int32_t Add(int64_t a, int64_t b) {
-  return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
-}
-
-bool SideBySide(TkvsOrientation o) { return (static_cast<int>(o) & 1) == 0; }
-
-}  // namespace
-
-TRect TkvCustomSplit::GetVBarRect() const {
-  const int32_t left = Add(FPositionX, FFrameWidth);
-  TRect r{left, 0, Add(left, FBarWidth), ClientHeight()};
-  switch (VisiblePaneCount()) {
-    case 1:
-      return TRect{};
-    case 2:
-      return SideBySide(FOrientation) ? r : TRect{};
-    case 3:
-      if (FOrientation == kvsHorz || FOrientation == kvsBottom)
-        r.Bottom = Add(Add(FPositionY, FFrameWidth), FBarWidth);
-      else if (FOrientation == kvsTop)
-        r.Top = FPositionY;
-      return r;
-    default:
-      return r;
-  }
-}
-
-TRect TkvCustomSplit::GetHBarRect() const {
-  const int32_t top = Add(FPositionY, FFrameWidth);
-  TRect r{0, top, ClientWidth(), Add(top, FBarWidth)};
-  switch (VisiblePaneCount()) {
-    case 1:
-      return TRect{};
-    case 2:
-      return SideBySide(FOrientation) ? TRect{} : r;
-    case 3:
-      if (FOrientation == kvsVert || FOrientation == kvsLeft)
-        r.Left = FPositionX;
-      else if (FOrientation == kvsRight)
-        r.Right = Add(Add(FPositionX, FFrameWidth), FBarWidth);
-      return r;
-    default:
-      return r;
-  }
-}
+TRect TkvCustomSplit::GetHBarRect() const { return Geometry(ClientRect()).HBar; }
 
 void TkvCustomSplit::SetMouseOver(bool value) {
-  if (value == FMouseOver) return;
-  FMouseOver = value;
+  if (!SetField(FMouseOver, value)) return;
   Repaint();
 }
 
@@ -79,10 +33,11 @@ void TkvCustomSplit::WMSetCursor(TMessage& message) {
   const bool bars = static_cast<int16_t>(LOWORD(message.LParam)) == HTCLIENT &&
                     (!FLocked || FComponentState.Contains(csDesigning));
   if (bars) {
-    const bool overV = PtInRect(GetVBarRect(), FHitPoint);
-    const bool overH = PtInRect(GetHBarRect(), FHitPoint);
+    const TkvsGeometry g = Geometry(ClientRect());
+    const bool overV = PtInRect(g.VBar, FHitPoint);
+    const bool overH = PtInRect(g.HBar, FHitPoint);
     if (overV && overH) {
-      if (!SplitCursorHandle) SplitCursorHandle = LoadCursor(ModuleInstance(), "SplitCursor");
+      if (!SplitCursorHandle) SplitCursorHandle = LoadCursor(ZiVivireInstance(), "SplitCursor");
       ::SetCursor(SplitCursorHandle);
       SetMouseOver(true);
       return;
@@ -103,8 +58,7 @@ void TkvCustomSplit::WMSetCursor(TMessage& message) {
 }
 
 void TkvCustomSplit::CMDesignHitTest(TMessage& message) {
-  message.Result = (PtInRect(GetHBarRect(), FHitPoint) || PtInRect(GetVBarRect(), FHitPoint) ||
-                    FDragging)
-                       ? 1
-                       : 0;
+  message.Result =
+      (PtInRect(GetHBarRect(), FHitPoint) || PtInRect(GetVBarRect(), FHitPoint) || FDragging) ? 1
+                                                                                              : 0;
 }

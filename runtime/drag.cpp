@@ -1,19 +1,12 @@
 // Dragging a bar: an inverted strip on the screen while the button is held,
 // or the bars following the mouse with AutoUpdate; the drop moves the bars.
-#include <algorithm>
-
+#include "geometry.h"
 #include "ziVivire.h"
 
 namespace {
 
-// lo when v < lo, else hi when v > hi, else v.
-int64_t Limit(int64_t v, int64_t lo, int64_t hi) {
-  if (v < lo) return lo;
-  if (v > hi) return hi;
-  return v;
-}
-
-int32_t Narrow(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+bool MovesVertical(TkvsDragBar b) { return b != TkvsDragBar::Horizontal; }
+bool MovesHorizontal(TkvsDragBar b) { return b != TkvsDragBar::Vertical; }
 
 }  // namespace
 
@@ -23,16 +16,18 @@ void TkvCustomSplit::MouseDown(TMouseButton button, TShiftState shift, int32_t x
     FDragX = x;
     FDragY = y;
     const TPoint p{x, y};
-    const bool overV = PtInRect(GetVBarRect(), p);
-    const bool overH = PtInRect(GetHBarRect(), p);
+    const TkvsGeometry g = Geometry(ClientRect());
+    const bool overV = PtInRect(g.VBar, p);
+    const bool overH = PtInRect(g.HBar, p);
     if (!overV && !overH) {
       TCustomControl::MouseDown(button, shift, x, y);
       return;
     }
-    FDragBar = overV ? (overH ? 0 : -1) : 1;
+    FDragBar =
+        overV ? (overH ? TkvsDragBar::Both : TkvsDragBar::Vertical) : TkvsDragBar::Horizontal;
     FDragging = true;
-    FDragOffsetX = Narrow(int64_t{FDragX} - (int64_t{FPositionX} + FFrameWidth));
-    FDragOffsetY = Narrow(int64_t{FDragY} - (int64_t{FPositionY} + FFrameWidth));
+    FDragOffsetX = Saturate32(int64_t{FDragX} - (int64_t{FPositionX} + FFrameWidth));
+    FDragOffsetY = Saturate32(int64_t{FDragY} - (int64_t{FPositionY} + FFrameWidth));
     PaintBar();
   }
   TCustomControl::MouseDown(button, shift, x, y);
@@ -43,10 +38,10 @@ void TkvCustomSplit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     PaintBar();
     // The strip's near edge stays within the frame .. the client size less
     // the bar width.
-    FDragX = Narrow(Limit(x, int64_t{FFrameWidth} + FDragOffsetX,
-                          int64_t{ClientWidth()} - FBarWidth + FDragOffsetX));
-    FDragY = Narrow(Limit(y, int64_t{FFrameWidth} + FDragOffsetY,
-                          int64_t{ClientHeight()} - FBarWidth + FDragOffsetY));
+    FDragX = Saturate32(Limit(x, int64_t{FFrameWidth} + FDragOffsetX,
+                              int64_t{ClientWidth()} - FBarWidth + FDragOffsetX));
+    FDragY = Saturate32(Limit(y, int64_t{FFrameWidth} + FDragOffsetY,
+                              int64_t{ClientHeight()} - FBarWidth + FDragOffsetY));
     PaintBar();
     if (FAutoUpdate) MoveBarsToDragPoint();
   }
@@ -69,14 +64,19 @@ void TkvCustomSplit::MouseUp(TMouseButton button, TShiftState shift, int32_t x, 
 }
 
 void TkvCustomSplit::MoveBarsToDragPoint() {
-  const int32_t px = Narrow(int64_t{FDragX} - FDragOffsetX - FFrameWidth);
-  const int32_t py = Narrow(int64_t{FDragY} - FDragOffsetY - FFrameWidth);
-  if (FDragBar == -1)
-    SetPositionX(px);
-  else if (FDragBar == 1)
-    SetPositionY(py);
-  else
-    SetPosition(TPoint{px, py});
+  const int32_t px = Saturate32(int64_t{FDragX} - FDragOffsetX - FFrameWidth);
+  const int32_t py = Saturate32(int64_t{FDragY} - FDragOffsetY - FFrameWidth);
+  switch (FDragBar) {
+    case TkvsDragBar::Vertical:
+      SetPositionX(px);
+      break;
+    case TkvsDragBar::Horizontal:
+      SetPositionY(py);
+      break;
+    case TkvsDragBar::Both:
+      SetPosition(TPoint{px, py});
+      break;
+  }
 }
 
 // The capture went away in the middle of a drag, to another window or to
@@ -94,19 +94,26 @@ void TkvCustomSplit::WMCaptureChanged(TMessage& message) {
   }
 }
 
+// The strips are screen rectangles worked out in 64 bits and saturated, and
+// given to BitBlt with a width and height whose sum with the corner stays
+// within 32 bits, whatever the positions and the bar width.
 void TkvCustomSplit::PaintBar() {
   if (FAutoUpdate) return;
   HDC dc = GetDC(nullptr);
-  const TPoint a = ClientToScreen(TPoint{FDragBar <= 0 ? Narrow(int64_t{FDragX} - FDragOffsetX) : 0,
-                                         FDragBar >= 0 ? Narrow(int64_t{FDragY} - FDragOffsetY) : 0});
+  Finally release{[dc] { ReleaseDC(nullptr, dc); }};
+  auto invert = [dc](int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    const int32_t l = Saturate32(left), t = Saturate32(top);
+    BitBlt(dc, l, t, Saturate32(int64_t{Saturate32(right)} - l),
+           Saturate32(int64_t{Saturate32(bottom)} - t), nullptr, 0, 0, DSTINVERT);
+  };
   const TPoint o = ClientToScreen(TPoint{0, 0});
-  if (FDragBar <= 0) {
-    const TRect v = GetVBarRect();
-    BitBlt(dc, a.X, o.Y + v.Top, FBarWidth, v.Bottom - v.Top, nullptr, 0, 0, DSTINVERT);
+  const TkvsGeometry g = Geometry(ClientRect());
+  if (MovesVertical(FDragBar)) {
+    const int64_t left = int64_t{o.X} + FDragX - FDragOffsetX;
+    invert(left, int64_t{o.Y} + g.VBar.Top, left + FBarWidth, int64_t{o.Y} + g.VBar.Bottom);
   }
-  if (FDragBar >= 0) {
-    const TRect h = GetHBarRect();
-    BitBlt(dc, o.X + h.Left, a.Y, h.Right - h.Left, FBarWidth, nullptr, 0, 0, DSTINVERT);
+  if (MovesHorizontal(FDragBar)) {
+    const int64_t top = int64_t{o.Y} + FDragY - FDragOffsetY;
+    invert(int64_t{o.X} + g.HBar.Left, top, int64_t{o.X} + g.HBar.Right, top + FBarWidth);
   }
-  ReleaseDC(nullptr, dc);
 }

@@ -56,31 +56,25 @@ void TkvCustomSplit::RemovePane(TkvScrollPane* pane) {
 }
 
 void TkvCustomSplit::Swap(int32_t i, int32_t j) {
-  DisableAlign();
-  try {
+  {
+    DisableAlign();
+    Finally enable{[this] { EnableAlign(); }};
     void* p = FPanes->Items(i);
     void* q = FPanes->Items(j);
     FPanes->SetItems(i, q);
     FPanes->SetItems(j, p);
-  } catch (...) {
-    EnableAlign();
-    throw;
   }
-  EnableAlign();
   Realign();
 }
 
 void TkvCustomSplit::Rotate() {
-  DisableAlign();
-  try {
+  {
+    DisableAlign();
+    Finally enable{[this] { EnableAlign(); }};
     void* last = FPanes->Items(PaneCount() - 1);
     FPanes->Delete(PaneCount() - 1);
     FPanes->Insert(0, last);
-  } catch (...) {
-    EnableAlign();
-    throw;
   }
-  EnableAlign();
   Realign();
 }
 

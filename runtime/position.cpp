@@ -9,21 +9,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "geometry.h"
 #include "ziVivire.h"
 
 namespace {
-
-int32_t Saturate(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-// lo when v < lo, else hi when v > hi, else v: the lower bound wins when
-// hi < lo.
-int64_t Clamp(int64_t v, int64_t lo, int64_t hi) {
-  if (v < lo) return lo;
-  if (v > hi) return hi;
-  return v;
-}
 
 int64_t Extent(int32_t size, int32_t frame, int32_t bar) {
   return static_cast<int64_t>(size) - 2 * static_cast<int64_t>(frame) - bar;
@@ -31,41 +20,37 @@ int64_t Extent(int32_t size, int32_t frame, int32_t bar) {
 
 TPercent PercentOf(int32_t position, int64_t extent) {
   if (extent == 0) return 0;
-  return static_cast<TPercent>(Clamp(static_cast<int64_t>(position) * 100 / extent, 0, 100));
+  return static_cast<TPercent>(Limit(static_cast<int64_t>(position) * 100 / extent, 0, 100));
 }
 
 int32_t PositionOf(TPercent percent, int64_t extent) {
-  return Saturate(Clamp(extent * percent / 100, 0, extent));
+  return Saturate32(Limit(extent * percent / 100, 0, extent));
 }
 
 }  // namespace
 
 TPoint TkvCustomSplit::GetMaxPosition() const {
-  return TPoint{Saturate(Extent(FWidth, FFrameWidth, FBarWidth)),
-                Saturate(Extent(FHeight, FFrameWidth, FBarWidth))};
+  return TPoint{Saturate32(Extent(FWidth, FFrameWidth, FBarWidth)),
+                Saturate32(Extent(FHeight, FFrameWidth, FBarWidth))};
 }
 
 void TkvCustomSplit::SetPositionX(int32_t value) {
-  if (value == FPositionX) return;
-  FPositionX = value;
+  if (!SetField(FPositionX, value)) return;
   PositionChange();
 }
 
 void TkvCustomSplit::SetPositionY(int32_t value) {
-  if (value == FPositionY) return;
-  FPositionY = value;
+  if (!SetField(FPositionY, value)) return;
   PositionChange();
 }
 
 void TkvCustomSplit::SetPercentX(TPercent value) {
-  if (value == FPercentX) return;
-  FPercentX = value;
+  if (!SetField(FPercentX, value)) return;
   PercentChange();
 }
 
 void TkvCustomSplit::SetPercentY(TPercent value) {
-  if (value == FPercentY) return;
-  FPercentY = value;
+  if (!SetField(FPercentY, value)) return;
   PercentChange();
 }
 
@@ -80,8 +65,8 @@ void TkvCustomSplit::PositionChange() {
   int64_t ex = Extent(FWidth, FFrameWidth, FBarWidth);
   int64_t ey = Extent(FHeight, FFrameWidth, FBarWidth);
   if (FOptions.Contains(kvsVer1Compat)) {
-    FPositionX = Saturate(Clamp(FPositionX, 0, ex));
-    FPositionY = Saturate(Clamp(FPositionY, 0, ey));
+    FPositionX = Saturate32(Limit(FPositionX, 0, ex));
+    FPositionY = Saturate32(Limit(FPositionY, 0, ey));
   } else {
     FPositionX = std::max(FPositionX, 0);
     FPositionY = std::max(FPositionY, 0);

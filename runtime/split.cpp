@@ -66,8 +66,7 @@ const TClassInfo& TruVezuz::StaticClass() {
           .Prop("Ctl3D", &T::Ctl3D, &T::SetCtl3D, StoredBy{&T::IsCtl3DStored})
           .Prop("Visible", &T::Visible, &T::SetVisible, Default{true})
           .Prop("TabStop", &T::TabStop, &T::SetTabStop, Default{false})
-          .Prop("TabOrder", &T::TabOrder, &T::SetTabOrder, TypeIs{TabOrderTypeInfo()},
-                Default{-1})
+          .Prop("TabOrder", &T::TabOrder, &T::SetTabOrder, TypeIs{TabOrderTypeInfo()}, Default{-1})
           .Prop("DragMode", &T::DragMode, &T::SetDragMode, Default{dmManual})
           .Prop("DragCursor", &T::DragCursor, &T::SetDragCursor, Default{crDrag})
           .Prop("OnResize", &T::GetOnResize, &T::SetOnResize)
@@ -189,8 +188,7 @@ void TkvCustomSplit::SetBarWidth(int32_t value) {
 }
 
 void TkvCustomSplit::SetBorderStyle(TBorderStyle value) {
-  if (FBorderStyle == value) return;
-  FBorderStyle = value;
+  if (!SetField(FBorderStyle, value)) return;
   SetStyle(FStyle);
 }
 
@@ -201,20 +199,14 @@ void TkvCustomSplit::SetOrientation(TkvsOrientation value) {
   Invalidate();
 }
 
-void TkvCustomSplit::SetOptions(TkvsOptions value) {
-  if (FOptions == value) return;
-  FOptions = value;
-}
+void TkvCustomSplit::SetOptions(TkvsOptions value) { SetField(FOptions, value); }
 
 // The guard is reset even when the handler raises, so that a failing
 // handler does not silence OnResize for good.
 void TkvCustomSplit::Resize() {
   if (FResizing || !OnResize) return;
   FResizing = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{FResizing};
+  Finally reset{[this] { FResizing = false; }};
   OnResize(this);
 }
 

@@ -29,6 +29,11 @@ using TAboutRegString = std::string;
 PTypeInfo TypeInfo_TAboutRegString();
 
 class TkvScrollPane;
+struct TkvsGeometry;
+
+// The bar or bars that a drag moves: the one pressed, or both where they
+// cross.
+enum class TkvsDragBar { Vertical, Horizontal, Both };
 
 // Unit-level state shared by every split of the process.
 extern int32_t SplitInstanceCount;
@@ -103,6 +108,8 @@ class TkvCustomSplit : public TCustomControl {
   // being over a bar.
   TRect GetVBarRect() const;
   TRect GetHBarRect() const;
+  // Where the panes and the bars lie in the given client rectangle.
+  TkvsGeometry Geometry(const TRect& client) const;
 
   // The style in force and its frame width (0, 1 or 2 pixels).
   TkvsStyle ActualStyle() const { return FActualStyle; }
@@ -170,7 +177,7 @@ class TkvCustomSplit : public TCustomControl {
 
   bool FMouseOver = false;
   TkvsOptions FOptions;
-  int32_t FDragBar = 0;
+  TkvsDragBar FDragBar = TkvsDragBar::Both;
   int32_t FDragOffsetX = 0;
   int32_t FDragOffsetY = 0;
   TkvsOrientation FOrientation = kvsVert;

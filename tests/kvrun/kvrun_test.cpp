@@ -114,10 +114,14 @@ TEST(KvrunProgram, ReadsStandardInputForADash) {
   EXPECT_EQ(run.Status, 1);
 }
 
-TEST(KvrunProgram, RefusesAMissingScriptAndAMissingArgument) {
+TEST(KvrunProgram, RefusesAMissingScriptADirectoryAndAMissingArgument) {
   const Outcome missing = RunProgram(fs::temp_directory_path(), "no-such-script.kv");
   EXPECT_EQ(missing.Err, "kvrun: no-such-script.kv: cannot open\n");
   EXPECT_EQ(missing.Status, 1);
+  const Outcome dir = RunProgram(fs::temp_directory_path(), ".");
+  EXPECT_EQ(dir.Err, "kvrun: .: cannot open: it is a directory\n");
+  EXPECT_EQ(dir.Status, 1);
+  EXPECT_EQ(dir.Out, "");
   const Outcome none = RunProgram(fs::temp_directory_path(), "");
   EXPECT_EQ(none.Err, "usage: kvrun SCRIPT|-\n");
   EXPECT_EQ(none.Status, 2);
@@ -151,7 +155,9 @@ struct BadLineCase {
   const char* Message;
 };
 
-void PrintTo(const BadLineCase& c, std::ostream* os) { *os << '"' << c.Line << '"'; }
+void PrintTo(const BadLineCase& c, std::ostream* os) {
+  *os << '"' << kvrun::Printable(c.Line) << '"';
+}
 
 class KvrunBadLine : public testing::TestWithParam<BadLineCase> {};
 
@@ -220,9 +226,54 @@ const BadLineCase kBadLines[] = {
     {"form S1 10 10", "name 'S1' is already in use"},
     {"create TkvScrollPane p1 S1", "name 'p1' is already in use"},
     {"create TruVezuz f F", "name 'f' is already in use"},
+    {"frob\x1b[2J", "unknown command 'frob\\x1b[2J'"},
+    {"set F.Caption \x07", "'\\x07' is not a value of Caption (string)"},
+    {"set F.Caption 'bell\x07", "unterminated string 'bell\\x07"},
+    {"get S1.\x7f", "TruVezuz has no property '\\x7f'"},
+    {"pixel 1024 0", "point (1024, 0) is off the screen (1024 x 768 pixels)"},
+    {"pixel 0 768", "point (0, 768) is off the screen (1024 x 768 pixels)"},
+    {"pixel -1 5", "point (-1, 5) is off the screen (1024 x 768 pixels)"},
+    {"screen 0 10", "the screen needs a positive width and height"},
+    {"screen 16385 100", "the screen's width and height are at most 16384"},
+    {"screen 100 16385", "the screen's width and height are at most 16384"},
+    {"screen 800 600", "screen must come before the first form"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, KvrunBadLine, testing::ValuesIn(kBadLines));
+
+// A script that cannot be read to its end is a failure, not an empty run.
+TEST(Kvrun, AReadErrorStopsTheRun) {
+  std::ifstream in(fs::temp_directory_path());
+  std::ostringstream out, err;
+  EXPECT_EQ(kvrun::RunScript(in, "d", out, err), 1);
+  EXPECT_EQ(err.str(), "kvrun: d: cannot read\n");
+}
+
+// Control bytes of the script's text reach no message raw: the script's
+// name, a bad line and what the system reports about the script's words.
+TEST(Kvrun, EscapesControlBytesInMessages) {
+  std::istringstream in("form F 10 10\ncreate T\x1b]0;x\x07 C F\nfrob\x08\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(kvrun::RunScript(in, "s\x1b.kv", out, err), 1);
+  EXPECT_NE(out.str().find("error: EClassNotFound: Class T\\x1b]0;x\\x07 not found\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(err.str(), "kvrun: s\\x1b.kv:3: unknown command 'frob\\x08'\n");
+}
+
+// Client points at the ends of the integers, on a control away from the
+// screen's corner, go to the screen's edge-most points without overflowing.
+TEST(Kvrun, ExtremeClientPointsSaturate) {
+  const Outcome r = RunText(
+      "form F 200 100\n"
+      "create TruVezuz S F 10 10 50 50\n"
+      "move S 2147483647 2147483647\n"
+      "click S -2147483648 -2147483648\n"
+      "move S 20 20\n"
+      "cursor\n");
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("cursor = crDefault\n"), std::string::npos) << r.Out;
+}
 
 TEST(Kvrun, CountsEveryLineOfTheFile) {
   const Outcome r = RunText("# a comment\n\n   \nprint x # and a comment\nfrob\n");
@@ -321,3 +372,71 @@ TEST(KvrunWords, IntegersAreThePlatformsIntegers) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Saving
+
+namespace {
+
+// A fresh directory under the temporary directory, removed at the end.
+struct TempDir {
+  fs::path Path;
+  TempDir() {
+    Path = fs::temp_directory_path() / ("kvrun_save_" + std::to_string(getpid()));
+    fs::remove_all(Path);
+    fs::create_directories(Path);
+  }
+  ~TempDir() { fs::remove_all(Path); }
+};
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The lines of an output that report the system's exceptions.
+std::string Errors(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, errors;
+  while (std::getline(in, line))
+    if (line.rfind("error: ", 0) == 0) errors += line + "\n";
+  return errors;
+}
+
+}  // namespace
+
+// Links planted where a save might put its temporary file redirect
+// nothing: the save replaces its own file and no other.
+TEST(KvrunSave, PlantedLinksRedirectNothing) {
+  TempDir dir;
+  const fs::path out = dir.Path / "form.txt";
+  const fs::path victim = dir.Path / "victim";
+  WriteFile(victim, "keep");
+  fs::create_symlink(victim, out.string() + ".tmp" + std::to_string(getpid()));
+  const Outcome r = RunText("form F 10 10\nsave F " + out.string() + "\n");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(Errors(r.Out), "");
+  EXPECT_EQ(ReadFile(victim), "keep");
+  EXPECT_FALSE(fs::is_symlink(out));
+  EXPECT_EQ(ReadFile(out).rfind("object F: TForm", 0), 0u) << ReadFile(out);
+}
+
+// A save that fails names the file it was asked to write and leaves no
+// temporary file behind.
+TEST(KvrunSave, AFailedSaveNamesItsFileAndLeavesNothing) {
+  TempDir dir;
+  const fs::path out = dir.Path / "taken";
+  fs::create_directory(out);  // a directory cannot be replaced by a file
+  const fs::path missing = dir.Path / "nowhere" / "form.txt";
+  const Outcome r = RunText("form F 10 10\nsave F " + out.string() + "\nsave F " +
+                            missing.string() + "\n");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(Errors(r.Out), "error: EFCreateError: Cannot create file \"" + out.string() +
+                       "\": Is a directory\n"
+                       "error: EFCreateError: Cannot create file \"" +
+                       missing.string() + "\": No such file or directory\n");
+  EXPECT_EQ(Entries(dir.Path), std::vector<std::string>{"taken"});
+  EXPECT_TRUE(fs::is_empty(out));
+}

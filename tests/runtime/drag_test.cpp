@@ -145,6 +145,44 @@ TEST_F(DragTest, StripAndDropLimits) {
   }
 }
 
+// The widest bar: its strip reaches from its near edge to the end of the
+// screen, worked out without overflowing. The tracked point is pinned to the
+// frame (the lower bound wins over the client size less the bar width), so
+// the drop puts the bar at 0.
+TEST_F(DragTest, StripOfTheWidestBar) {
+  struct Case {
+    const char* what;
+    TPoint press;
+    bool vertical;
+    int32_t edge;  // the strip's near edge at the press, client
+    int32_t positionX, positionY;
+  };
+  const Case rows[] = {
+      {"vertical", {104, 10}, true, 102, 0, 200},
+      {"horizontal", {50, 204}, false, 202, 100, 0},
+  };
+  for (const Case& row : rows) {
+    SCOPED_TRACE(row.what);
+    s->SetBarWidth(INT32_MAX);
+    s->SetPosition(TPoint{100, 200});
+    auto line = [&] {
+      return row.vertical ? Row(s, 10, row.edge - 2, 399) : Column(s, 50, row.edge - 2, 299);
+    };
+    MoveTo(s, row.press);
+    const std::vector<COLORREF> before = line();
+    os::MouseDown(MouseButton::Left);
+    const std::vector<COLORREF> pressed = line();
+    for (size_t i = 0; i < before.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(pressed[i], i < 2 ? before[i] : Inverted(before[i]));
+    }
+    MoveTo(s, 150, 250);
+    os::MouseUp(MouseButton::Left);
+    EXPECT_EQ(s->PositionX(), row.positionX);
+    EXPECT_EQ(s->PositionY(), row.positionY);
+  }
+}
+
 // A press on the crossing drags both bars: two strips whose crossing square
 // is inverted twice, and one SetPosition at the drop.
 TEST_F(DragTest, CrossingDragMovesBothBarsAtOnce) {

@@ -3,6 +3,7 @@
 // and splits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,34 @@ void ExpectListError(F&& operation, const std::string& message) {
     EXPECT_EQ(e.Message(), message);
   }
 }
+
+// Counts the destruction of every component it watches, through the
+// platform's free notifications.
+class FreeCounter : public TComponent {
+ public:
+  FreeCounter() : TComponent(nullptr) {}
+  void Watch(TComponent* c) {
+    c->FreeNotification(this);
+    watched.push_back(c);
+  }
+  // The number of free notifications each watched component gave.
+  std::vector<int> Counts() const {
+    std::vector<int> out;
+    for (TComponent* c : watched)
+      out.push_back(static_cast<int>(std::count(freed.begin(), freed.end(), c)));
+    return out;
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove) freed.push_back(component);
+  }
+
+ private:
+  std::vector<TComponent*> watched;
+  std::vector<TComponent*> freed;
+};
 
 }  // namespace
 
@@ -139,18 +168,30 @@ TEST_F(SplitTest, ReorderingTable) {
       {"Swap(0, 2)", [](TkvCustomSplit* s, const Panes&) { s->Swap(0, 2); }, {2, 1, 0}, true},
       {"Swap(2, 1)", [](TkvCustomSplit* s, const Panes&) { s->Swap(2, 1); }, {0, 2, 1}, true},
       {"Swap(1, 1)", [](TkvCustomSplit* s, const Panes&) { s->Swap(1, 1); }, {0, 1, 2}, true},
-      {"A.PaneIndex := 9", [](TkvCustomSplit*, const Panes& p) { p[0]->SetPaneIndex(9); },
-       {1, 2, 0}, true},
-      {"C.PaneIndex := -5", [](TkvCustomSplit*, const Panes& p) { p[2]->SetPaneIndex(-5); },
-       {2, 0, 1}, true},
-      {"A.PaneIndex := 1", [](TkvCustomSplit*, const Panes& p) { p[0]->SetPaneIndex(1); },
-       {1, 0, 2}, true},
-      {"C.PaneIndex := 0", [](TkvCustomSplit*, const Panes& p) { p[2]->SetPaneIndex(0); },
-       {2, 0, 1}, true},
+      {"A.PaneIndex := 9",
+       [](TkvCustomSplit*, const Panes& p) { p[0]->SetPaneIndex(9); },
+       {1, 2, 0},
+       true},
+      {"C.PaneIndex := -5",
+       [](TkvCustomSplit*, const Panes& p) { p[2]->SetPaneIndex(-5); },
+       {2, 0, 1},
+       true},
+      {"A.PaneIndex := 1",
+       [](TkvCustomSplit*, const Panes& p) { p[0]->SetPaneIndex(1); },
+       {1, 0, 2},
+       true},
+      {"C.PaneIndex := 0",
+       [](TkvCustomSplit*, const Panes& p) { p[2]->SetPaneIndex(0); },
+       {2, 0, 1},
+       true},
       {"C.PaneIndex := 7 (clamped to its place)",
-       [](TkvCustomSplit*, const Panes& p) { p[2]->SetPaneIndex(7); }, {0, 1, 2}, true},
+       [](TkvCustomSplit*, const Panes& p) { p[2]->SetPaneIndex(7); },
+       {0, 1, 2},
+       true},
       {"B.PaneIndex := 1 (its place)",
-       [](TkvCustomSplit*, const Panes& p) { p[1]->SetPaneIndex(1); }, {0, 1, 2}, false},
+       [](TkvCustomSplit*, const Panes& p) { p[1]->SetPaneIndex(1); },
+       {0, 1, 2},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,16 +303,30 @@ TEST_F(SplitTest, DestroyingTheSplitWithAttachedPanes) {
   EXPECT_EQ(other->PaneCount(), 0);
 }
 
+// Every split and pane goes once, and its window with it.
 TEST_F(SplitTest, DestroyingTheFormWithSplitsAndPanes) {
   auto* s = NewSplit();
-  NewPanes(s, 4);
+  Panes panes = NewPanes(s, 4);
   auto* q = NewSplit<TkvQuadSplit>();
-  NewPanes(q, 2);
+  for (auto* p : NewPanes(q, 2)) panes.push_back(p);
   auto* loose = new TkvScrollPane(form);  // owned by the form, on no split
   loose->SetParent(form);
+  panes.push_back(loose);
   os::ProcessMessages();
+  FreeCounter counter;
+  std::vector<HWND> windows;
+  for (TWinControl* c : std::vector<TWinControl*>{s, q}) {
+    counter.Watch(c);
+    windows.push_back(c->Handle());
+  }
+  for (TkvScrollPane* p : panes) {
+    counter.Watch(p);
+    windows.push_back(p->Handle());
+  }
   delete form;
   form = nullptr;
+  EXPECT_EQ(counter.Counts(), std::vector<int>(9, 1));
+  for (HWND w : windows) EXPECT_FALSE(IsWindow(w));
 }
 
 // Panes created before their split go with the split all the same, once.
@@ -284,8 +339,11 @@ TEST_F(SplitTest, DestroyingTheFormFreesPanesCreatedBeforeTheSplit) {
     s->AddPane(p);
   }
   s->Realign();
+  FreeCounter counter;
+  for (TComponent* c : std::vector<TComponent*>{a, b, s}) counter.Watch(c);
   delete form;
   form = nullptr;
+  EXPECT_EQ(counter.Counts(), (std::vector<int>{1, 1, 1}));
 }
 
 TEST_F(SplitTest, SecondAddPaneOfTheSamePaneIsIgnored) {

@@ -1,10 +1,14 @@
 // formconv on the About form's file: binary to text and back gives the same
-// bytes; a file it cannot read fails with status 1 and leaves OUT as it was.
+// bytes; a file it cannot read fails with status 1 and leaves OUT as it was;
+// a file it cannot write is named in the message.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 
@@ -73,4 +77,36 @@ TEST_F(Formconv, RoundTripsTheAboutFormByteForByte) {
   EXPECT_EQ(RunFormconv(dir + "formconv_missing.dfm " + back), 1);
   EXPECT_EQ(Slurp(back), Slurp(txt));
   for (const std::string& f : {bin, txt, back, broken}) ::unlink(f.c_str());
+}
+
+// A failed write names OUT, not a temporary file, and leaves nothing behind.
+TEST_F(Formconv, AFailedWriteNamesOutAndLeavesNothing) {
+  if (::access(FormconvPath().c_str(), X_OK) != 0) GTEST_SKIP() << "formconv not built";
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("formconv_out_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "taken");
+  TForm saved(nullptr);
+  saved.SetName("F");
+  const std::string in = (dir / "in.dfm").string();
+  WriteFormFile(in, &saved, sofBinary);
+  const std::string err =
+      (dir.parent_path() / ("formconv_err_" + std::to_string(getpid()))).string();
+  for (const fs::path& out : {dir / "taken", dir / "nowhere" / "out.txt"}) {
+    SCOPED_TRACE(out.string());
+    const int status =
+        std::system((FormconvPath() + " " + in + " " + out.string() + " 2>" + err).c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    const std::string reason =
+        out.filename() == "taken" ? "Is a directory" : "No such file or directory";
+    EXPECT_EQ(Slurp(err), "formconv: " + in + ": Cannot create file \"" + out.string() +
+                              "\": " + reason + "\n");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"in.dfm", "taken"}));
+  }
+  fs::remove_all(dir);
+  fs::remove(err);
 }

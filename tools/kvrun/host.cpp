@@ -110,7 +110,7 @@ void Host::WatchEvent(TComponent* component, const char* event) {
 }
 
 void Host::Report(const Exception& e) {
-  FOut << "error: " << e.ClassName() << ": " << e.Message() << '\n';
+  FOut << "error: " << e.ClassName() << ": " << Printable(e.Message()) << '\n';
 }
 
 }  // namespace kvrun

@@ -60,8 +60,9 @@ void RunLine(Host& host, const std::string& raw) {
 
 }  // namespace
 
-int RunScript(std::istream& in, const std::string& fileName, std::ostream& out,
-              std::ostream& err) {
+int RunScript(std::istream& in, const std::string& fileName, std::ostream& out, std::ostream& err) {
+  // Messages echo the script's text, escaped.
+  const std::string where = "kvrun: " + Printable(fileName);
   Host host(out);
   std::string raw;
   int lineNo = 0;
@@ -70,14 +71,18 @@ int RunScript(std::istream& in, const std::string& fileName, std::ostream& out,
     try {
       RunLine(host, raw);
     } catch (const BadLine& bad) {
-      err << "kvrun: " << fileName << ':' << lineNo << ": " << bad.Message << '\n';
+      err << where << ':' << lineNo << ": " << Printable(bad.Message) << '\n';
       return 1;  // the host frees its forms on the way out
     } catch (const std::exception& e) {
       // Not one of the platform's exceptions: a fault of the system.
-      err << "kvrun: " << fileName << ':' << lineNo << ": unexpected exception: " << e.what()
-          << '\n';
+      err << where << ':' << lineNo << ": unexpected exception: " << Printable(e.what()) << '\n';
       return 1;
     }
+  }
+  // The loop also ends when the script cannot be read further.
+  if (in.bad()) {
+    err << where << ": cannot read\n";
+    return 1;
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "savefile.h"
 #include "script.h"
 #include "ziVivire.h"
 
@@ -22,11 +23,23 @@ TControl* RequireControl(Host& host, const std::string& name) {
   return c;
 }
 
+// The largest width and height the window system gives a screen.
+constexpr int32_t kMaxScreenSide = 16384;
+
+// The screen point of a client point X Y of the control, saturated: the
+// script's coordinates may be any 32-bit integers.
+TPoint OnScreen(const TControl* c, const std::string& x, const std::string& y) {
+  const TPoint o = c->ClientOrigin();
+  return TPoint{Saturate32(int64_t{o.X} + ParseInt(x)), Saturate32(int64_t{o.Y} + ParseInt(y))};
+}
+
 // screen W H: the screen's size, before the first form.
 void RunScreen(Host&, const CommandLine& line) {
   const int32_t w = ParseInt(line.Args[0]);
   const int32_t h = ParseInt(line.Args[1]);
   if (w <= 0 || h <= 0) throw BadLine{"the screen needs a positive width and height"};
+  if (w > kMaxScreenSide || h > kMaxScreenSide)
+    throw BadLine{"the screen's width and height are at most " + std::to_string(kMaxScreenSide)};
   if (!os::SetScreenSize(w, h)) throw BadLine{"screen must come before the first form"};
 }
 
@@ -37,7 +50,7 @@ void RunMove(Host& host, const CommandLine& line) {
     return;
   }
   TControl* c = RequireControl(host, line.Args[0]);
-  os::MouseMove(c->ClientToScreen(TPoint{ParseInt(line.Args[1]), ParseInt(line.Args[2])}));
+  os::MouseMove(OnScreen(c, line.Args[1], line.Args[2]));
 }
 
 void RunDown(Host&, const CommandLine& line) { os::MouseDown(ParseButton(line.Args)); }
@@ -46,8 +59,7 @@ void RunUp(Host&, const CommandLine& line) { os::MouseUp(ParseButton(line.Args))
 // click NAME X Y: the left button pressed and released at NAME's client point.
 void RunClick(Host& host, const CommandLine& line) {
   TControl* c = RequireControl(host, line.Args[0]);
-  TPoint p = c->ClientToScreen(TPoint{ParseInt(line.Args[1]), ParseInt(line.Args[2])});
-  os::MouseMove(p);
+  os::MouseMove(OnScreen(c, line.Args[1], line.Args[2]));
   os::MouseDown(os::MouseButton::Left);
   os::MouseUp(os::MouseButton::Left);
 }
@@ -103,6 +115,11 @@ void RunCursor(Host& host, const CommandLine&) {
 void RunPixel(Host& host, const CommandLine& line) {
   const int32_t x = ParseInt(line.Args[0]);
   const int32_t y = ParseInt(line.Args[1]);
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  if (x < 0 || y < 0 || x >= w || y >= h)
+    throw BadLine{"point (" + std::to_string(x) + ", " + std::to_string(y) +
+                  ") is off the screen (" + std::to_string(w) + " x " + std::to_string(h) +
+                  " pixels)"};
   const COLORREF c = os::ScreenPixel(x, y);
   char text[8];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
@@ -146,7 +163,9 @@ void RunSave(Host& host, const CommandLine& line) {
     else if (!SameText(line.Args[2], "text"))
       throw BadLine{"expected text or binary, got " + Quoted(line.Args[2])};
   }
-  WriteFormFile(line.Args[1], c, format);
+  TMemoryStream data;
+  WriteFormStream(&data, c, format);
+  SaveFileReplacing(line.Args[1], data.DataString());
 }
 
 }  // namespace

@@ -30,4 +30,9 @@ int32_t ParseInt(const std::string& word);
 // A word quoted for messages: 'word'.
 std::string Quoted(const std::string& word);
 
+// Text for a message on a terminal: every control byte (below 32, and 127)
+// written as \xHH, so that user text echoed in a message cannot move the
+// cursor, ring or switch the terminal's modes. All else is kept as is.
+std::string Printable(const std::string& text);
+
 }  // namespace kvrun
