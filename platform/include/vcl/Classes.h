@@ -204,7 +204,8 @@ class TComponent : public TPersistent {
   void SetDesignInfo(int32_t v) { FDesignInfo = v; }
 
   // Asks to be told (Notification with opRemove) when the component is
-  // destroyed.
+  // destroyed. Of a freed component, only its owner and the components that
+  // asked are told; RemoveComponent tells the owner and what it owns.
   void FreeNotification(TComponent* component);
   void RemoveFreeNotification(TComponent* component);
 
@@ -237,6 +238,9 @@ class TComponent : public TPersistent {
  private:
   void Insert(TComponent* c);
   void Remove(TComponent* c);
+  // Calls Notification; with ownerAlone, the owner's Notification does not
+  // pass it on to the components it owns.
+  void Announce(TComponent* component, TOperation operation, bool ownerAlone);
   void NameIndexChanged(TComponent* c, const std::string& oldName);
 
   TComponent* FOwner = nullptr;

@@ -5,7 +5,7 @@
 #include "vcl/Classes.h"
 
 namespace {
-// The owner whose insertions are being announced to it alone.
+// The owner to which an insertion or a removal is being announced alone.
 TComponent*& QuietOwner() {
   static TComponent* owner = nullptr;
   return owner;
@@ -34,7 +34,13 @@ TComponent::~TComponent() {
     c->Notification(this, opRemove);
   }
   DestroyComponents();
-  if (FOwner) FOwner->RemoveComponent(this);
+  // The owner alone learns that this component is gone: telling each of its
+  // other components would make freeing a form grow with the square of its
+  // size. A component that keeps a reference asks with FreeNotification.
+  if (FOwner) {
+    FOwner->Announce(this, opRemove, true);
+    FOwner->Remove(this);
+  }
 }
 
 void TComponent::BeforeDestruction() { Destroying(); }
@@ -93,15 +99,22 @@ void TComponent::InsertComponent(TComponent* component) {
   // While a form file is read into this owner, a new component is announced
   // to the owner alone: telling every component read so far would make
   // reading a form grow with the square of its size.
-  TComponent* saved = QuietOwner();
-  if (FComponentState.Contains(csLoading)) QuietOwner() = this;
-  Finally restore{[saved] { QuietOwner() = saved; }};
-  Notification(component, opInsert);
+  Announce(component, opInsert, FComponentState.Contains(csLoading));
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-  Notification(component, opRemove);
+  Announce(component, opRemove, false);
   Remove(component);
+}
+
+void TComponent::Announce(TComponent* component, TOperation operation, bool ownerAlone) {
+  TComponent* saved = QuietOwner();
+  if (ownerAlone)
+    QuietOwner() = this;
+  else if (saved == this)
+    QuietOwner() = nullptr;
+  Finally restore{[saved] { QuietOwner() = saved; }};
+  Notification(component, operation);
 }
 
 void TComponent::DestroyComponents() {
@@ -114,7 +127,7 @@ void TComponent::DestroyComponents() {
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) RemoveFreeNotification(component);
-  if (operation == opInsert && QuietOwner() == this) return;
+  if (QuietOwner() == this) return;
   // By index over the live list: a notified component may change it, and
   // nothing is reached after it left the list.
   for (size_t i = 0; i < FComponents.size(); ++i)
