@@ -86,10 +86,8 @@ TComponent* TReader::ReadComponent(TComponent* component) {
   bool whole = FIn->State == nullptr;
   TReaderImpl::ReadState local;
   if (whole) FIn->State = &local;
-  struct Depth {
-    int& d;
-    ~Depth() { --d; }
-  } depth{++FIn->Depth};
+  ++FIn->Depth;
+  Finally leave{[this] { --FIn->Depth; }};
   int64_t at = Position();
   try {
     if (FIn->Depth > kMaxDepth)
@@ -152,17 +150,11 @@ TComponent* TReader::ReadComponent(TComponent* component) {
 }
 
 void TReader::ReadData(TComponent* instance) {
-  struct Restore {
-    TReader* r;
-    TComponent* comp;
-    TComponent* parent;
-    TComponent* owner;
-    ~Restore() {
-      r->FIn->Component = comp;
-      r->FParent = parent;
-      r->FOwner = owner;
-    }
-  } restore{this, FIn->Component, FParent, FOwner};
+  Finally restore{[this, comp = FIn->Component, parent = FParent, owner = FOwner] {
+    FIn->Component = comp;
+    FParent = parent;
+    FOwner = owner;
+  }};
   FIn->Component = instance;
   FIn->HintClass = nullptr;
   while (!EndOfList()) ReadProperty(instance);

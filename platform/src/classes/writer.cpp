@@ -190,11 +190,7 @@ void TWriter::WriteRootComponent(TComponent* root) {
 void TWriter::WriteComponent(TComponent* component) {
   bool was = component->ComponentState().Contains(csWriting);
   component->SetComponentStateFlag(csWriting, true);
-  struct Clear {
-    TComponent* c;
-    bool was;
-    ~Clear() { c->SetComponentStateFlag(csWriting, was); }
-  } clear{component, was};
+  Finally clear{[component, was] { component->SetComponentStateFlag(csWriting, was); }};
   component->WriteState(this);
 }
 
@@ -319,11 +315,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo prop) {
       if (!part) return;
       std::string saved = FPropPath;
       FPropPath += prop->Name + ".";
-      struct Restore {
-        std::string& path;
-        std::string saved;
-        ~Restore() { path = std::move(saved); }
-      } restore{FPropPath, std::move(saved)};
+      Finally restore{[this, &saved] { FPropPath = std::move(saved); }};
       WriteProperties(part);
       return;
     }
