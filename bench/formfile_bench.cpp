@@ -4,7 +4,8 @@
 //
 // Budgets (read from the figures): reading at least 500,000 and writing at
 // least 1,000,000 components per second; the flat form read within 1.5x the
-// time of the nested one; both conversions at least 50 MB/s.
+// time of the nested one; freeing the flat form (as read from its stream)
+// within 1.5x the time of reading it; both conversions at least 50 MB/s.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -178,6 +179,21 @@ void BM_ReadNested(benchmark::State& state) { ReadForm(state, NestedForm); }
 void BM_WriteFlat(benchmark::State& state) { WriteForm(state, FlatForm); }
 void BM_ReadFlat(benchmark::State& state) { ReadForm(state, FlatForm); }
 
+// Freeing the flat form as read: each freed child is taken off the root.
+void BM_FreeFlat(benchmark::State& state) {
+  TForm* root = FlatForm();
+  std::string bytes = Write(root);
+  delete root;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TReadOnlyMemoryStream s(bytes.data(), static_cast<int64_t>(bytes.size()));
+    TComponent* back = ReadFormStream(&s, nullptr);
+    state.ResumeTiming();
+    delete back;
+  }
+  Report(state, bytes.size());
+}
+
 void BM_BinaryToText(benchmark::State& state) {
   TForm* root = NestedForm();
   std::string bin = Write(root);
@@ -212,6 +228,7 @@ BENCHMARK(BM_WriteNested)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadNested)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFlat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryToText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextToBinary)->Unit(benchmark::kMillisecond);
 

@@ -223,6 +223,32 @@ TEST(CoreComponent, InsertAndRemoveAreNotifiedToTheOwnerAndItsComponents) {
   delete x;
 }
 
+TEST(CoreComponent, AFreedComponentIsToldToItsOwnerAndToThoseThatAsked) {
+  std::vector<std::string> log;
+  TWatcher owner(nullptr, &log, "owner");
+  auto* sibling = new TWatcher(&owner, &log, "sibling");
+  auto* holder = new TWatcher(&owner, &log, "holder");
+  new TWatcher(sibling, &log, "deep");
+  auto* x = new TComponent(&owner);
+  x->SetName("X");
+  holder->Peer = x;
+  x->FreeNotification(holder);
+  log.clear();
+  x->Free();
+  // Siblings that did not ask (and what they own) are not told.
+  EXPECT_EQ(log, (std::vector<std::string>{"holder -X", "owner -X"}));
+  EXPECT_EQ(holder->Peer, nullptr);
+  EXPECT_EQ(owner.ComponentCount(), 2);
+  EXPECT_EQ(owner.FindComponent("X"), nullptr);
+  // A removal that does not free still reaches what the owner owns.
+  auto* y = new TComponent(&owner);
+  y->SetName("Y");
+  log.clear();
+  owner.RemoveComponent(y);
+  EXPECT_EQ(log, (std::vector<std::string>{"deep -Y", "sibling -Y", "holder -Y", "owner -Y"}));
+  delete y;
+}
+
 TEST(CoreComponent, FreeNotificationTellsAComponentOfAnotherOwnerOnce) {
   std::vector<std::string> log;
   auto* holder = new TWatcher(nullptr, &log, "holder");

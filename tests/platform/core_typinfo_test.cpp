@@ -384,6 +384,11 @@ TEST(CoreTypInfo, FormTextRoundTrips) {
       {"Shade", "$00123456", "1193046"},
       {"Ratio", "0.25", nullptr},
       {"Buddy", "nil", nullptr},
+      // The notation of text forms, read by the same lexer: strings joined
+      // by '+', #$ characters, floats as text forms write them.
+      {"Caption", "'a' + 'b'", "'ab'"},
+      {"Caption", "#$41'b'", "'Ab'"},
+      {"Ratio", " 2.50000000000000000000E-0001", "0.25"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(std::string(c.Prop) + " = " + c.Text);
@@ -446,6 +451,11 @@ TEST(CoreTypInfo, FormTextThatIsNoValueOfTheTypeIsRefused) {
       {"Shade", "clNoSuchColour", nullptr},
       {"Ratio", "1.5x", nullptr},
       {"Buddy", "Label1", nullptr},
+      // Not in the notation of text forms.
+      {"Count", "0x10", nullptr},
+      {"Count", "+5", nullptr},
+      {"Ratio", ".5", nullptr},
+      {"Ratio", "inf", nullptr},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(std::string(c.Prop) + " = " + c.Text);

@@ -30,6 +30,7 @@ class TFiler;
 class TReader;
 class TWriter;
 class TComponent;
+struct TReaderImpl;
 
 // ---------------------------------------------------------------------------
 
@@ -203,7 +204,8 @@ class TComponent : public TPersistent {
   void SetDesignInfo(int32_t v) { FDesignInfo = v; }
 
   // Asks to be told (Notification with opRemove) when the component is
-  // destroyed.
+  // destroyed. Of a freed component, only its owner and the components that
+  // asked are told; RemoveComponent tells the owner and what it owns.
   void FreeNotification(TComponent* component);
   void RemoveFreeNotification(TComponent* component);
 
@@ -236,6 +238,9 @@ class TComponent : public TPersistent {
  private:
   void Insert(TComponent* c);
   void Remove(TComponent* c);
+  // Calls Notification; with ownerAlone, the owner's Notification does not
+  // pass it on to the components it owns.
+  void Announce(TComponent* component, TOperation operation, bool ownerAlone);
   void NameIndexChanged(TComponent* c, const std::string& oldName);
 
   TComponent* FOwner = nullptr;
@@ -457,31 +462,22 @@ class TReader : public TFiler {
   void Read(void* buffer, int64_t count);
 
   // Offset in the stream of the next byte to be read.
-  int64_t Position() const { return FOrigin + FPos; }
+  int64_t Position() const;
   // The owner given to components created while reading (the root) and the
   // component whose children are being read.
   TComponent* Owner() const { return FOwner; }
   void SetOwner(TComponent* owner) { FOwner = owner; }
   TComponent* Parent() const { return FParent; }
   void SetParent(TComponent* parent) { FParent = parent; }
-  // How an offset is named in error messages ("offset 12"); the text path
-  // names lines of the text instead.
-  std::function<std::string(int64_t offset)> DescribeOffset;
 
   [[noreturn]] void ReadError(const std::string& what, int64_t offset);
 
  private:
-  struct Fixup;
-  struct State;
-  // Makes sure that `need` bytes are at FData[FPos]; fails at the end.
-  void Fill(int64_t need) {
-    if (FEnd - FPos < need) FillMore(need);
-  }
-  void FillMore(int64_t need);
-  uint8_t ReadByte() {
-    Fill(1);
-    return FData[FPos++];
-  }
+  friend struct TReaderImpl;
+  // Makes sure that `need` bytes are buffered at the position; fails at the
+  // end of the stream.
+  void Fill(int64_t need);
+  uint8_t ReadByte();
   TValueType PeekType();
   void ReadProperty(TComponent* instance);
   PPropInfo NextProp(TClass cls, std::string_view name);
@@ -496,24 +492,11 @@ class TReader : public TFiler {
   void ResolveFixups();
   void FreeBuilt(TComponent* keep);
 
-  std::vector<uint8_t> FBuffer;
-  const uint8_t* FData = nullptr;  // the buffer, or a memory stream's bytes
-  int64_t FPos = 0;                // index of the next byte in FData
-  int64_t FEnd = 0;                // bytes valid in FData
-  int64_t FOrigin = 0;             // stream offset of FData[0]
-  int64_t FStreamSize = 0;
-  bool FDirect = false;            // FData is the memory stream's own memory
   TComponent* FOwner = nullptr;
   TComponent* FParent = nullptr;
-  State* FState = nullptr;         // what a whole read keeps: fixups, loaded list
-  TClass FHintClass = nullptr;     // the class whose properties are being read
-  size_t FHintIndex = 0;           // where in its Props() the next one likely is
-  int FDepth = 0;                  // components and values being read, nested
-  // The property being read, for errors, and the defined name being looked for.
-  TComponent* FComponent = nullptr;
-  std::string FPropPath;
-  std::string FDefinedName;
-  bool FDefinedFound = false;
+  // The buffer, what a whole read keeps (fixups, components read) and the
+  // property being read: classes/reader_internal.h.
+  std::unique_ptr<TReaderImpl> FIn;
 };
 
 // Writes components to a stream in the binary form-file format.

@@ -84,4 +84,8 @@ std::string LowerCase(const std::string& s);
 int CompareText(const std::string& a, const std::string& b);  // ASCII case-insensitive
 bool SameText(const std::string& a, const std::string& b);
 std::string Trim(const std::string& s);
+// A letter or '_': what an identifier starts with.
+inline bool IsIdentStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 bool IsValidIdent(const std::string& ident);

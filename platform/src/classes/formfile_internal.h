@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "vcl/Classes.h"
 #include "vcl/TypInfo.h"
 
 namespace formfile {
@@ -108,11 +111,30 @@ inline std::string WideToBytes(const std::u16string& w) {
   return s;
 }
 
+inline const char* ValueTypeName(int t) {
+  static const char* names[] = {
+      "vaNull",       "vaList",   "vaInt8",     "vaInt16",  "vaInt32",   "vaExtended", "vaString",
+      "vaIdent",      "vaFalse",  "vaTrue",     "vaBinary", "vaSet",     "vaLString",  "vaNil",
+      "vaCollection", "vaSingle", "vaCurrency", "vaDate",   "vaWString", "vaInt64"};
+  return t >= 0 && t <= vaInt64 ? names[t] : "an unknown value type";
+}
+
+inline bool IsIntegerValue(TValueType t) {
+  return t == vaInt8 || t == vaInt16 || t == vaInt32 || t == vaInt64;
+}
+
 // Booleans are stored as vaFalse / vaTrue, other enumerations by name.
 inline bool IsBooleanType(PTypeInfo t) {
-  return t == TTypeOf<bool>::Info() ||
-         (t->Kind == tkEnumeration && t->EnumNames.size() == 2 && t->EnumNames[0] == "False" &&
-          t->EnumNames[1] == "True");
+  return t == TTypeOf<bool>::Info() || (t->Kind == tkEnumeration && t->EnumNames.size() == 2 &&
+                                        t->EnumNames[0] == "False" && t->EnumNames[1] == "True");
 }
+
+// Where each object and property of a text form begins: the offset in the
+// binary stream made from it and the line of the text, in stream order.
+using TLineMap = std::vector<std::pair<int64_t, int>>;
+
+// The text notation from the input's position to its end turned into a
+// binary stream on the output; map (when given) receives the lines.
+void TextToBinaryMapped(TStream* input, TStream* output, TLineMap* map);
 
 }  // namespace formfile

@@ -119,7 +119,9 @@ void TMemoryStream::Reserve(int64_t capacity) {
   // Grows by half again, so that many small writes stay linear.
   int64_t grown = FCapacity > (INT64_MAX - 64) / 3 * 2 ? capacity : FCapacity + FCapacity / 2 + 64;
   grown = std::max(grown, capacity);
-  void* p = static_cast<uint64_t>(grown) <= SIZE_MAX ? std::realloc(FData, static_cast<size_t>(grown)) : nullptr;
+  void* p = static_cast<uint64_t>(grown) <= SIZE_MAX
+                ? std::realloc(FData, static_cast<size_t>(grown))
+                : nullptr;
   if (!p) throw EOutOfMemory("Out of memory while expanding memory stream");
   FData = static_cast<uint8_t*>(p);
   FCapacity = grown;
@@ -183,7 +185,8 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
       throw EFCreateError("Cannot create file \"" + fileName + "\": " + std::strerror(errno));
     return;
   }
-  int flags = (mode & 3) == fmOpenWrite ? O_WRONLY : ((mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY);
+  int flags =
+      (mode & 3) == fmOpenWrite ? O_WRONLY : ((mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY);
   FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC);
   if (FHandle < 0)
     throw EFOpenError("Cannot open file \"" + fileName + "\": " + std::strerror(errno));

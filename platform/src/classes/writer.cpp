@@ -94,7 +94,8 @@ void TWriter::WriteChar(char value) { WriteString(std::string(1, value)); }
 
 void TWriter::WriteStr(const std::string& value) {
   if (value.size() > 255)
-    throw EWriteError("Cannot write \"" + value.substr(0, 40) + "...\": a name holds at most 255 bytes");
+    throw EWriteError("Cannot write \"" + value.substr(0, 40) +
+                      "...\": a name holds at most 255 bytes");
   uint8_t b[256];
   b[0] = static_cast<uint8_t>(value.size());
   std::memcpy(b + 1, value.data(), value.size());
@@ -125,7 +126,8 @@ void TWriter::WriteString(const std::string& value) {
     uint8_t h[2] = {vaString, static_cast<uint8_t>(value.size())};
     Write(h, 2);
   } else {
-    if (value.size() > UINT32_MAX) throw EWriteError("A string of more than 4 GB cannot be written");
+    if (value.size() > UINT32_MAX)
+      throw EWriteError("A string of more than 4 GB cannot be written");
     uint8_t h[5] = {vaLString};
     Put32(h + 1, static_cast<uint32_t>(value.size()));
     Write(h, 5);
@@ -188,11 +190,7 @@ void TWriter::WriteRootComponent(TComponent* root) {
 void TWriter::WriteComponent(TComponent* component) {
   bool was = component->ComponentState().Contains(csWriting);
   component->SetComponentStateFlag(csWriting, true);
-  struct Clear {
-    TComponent* c;
-    bool was;
-    ~Clear() { c->SetComponentStateFlag(csWriting, was); }
-  } clear{component, was};
+  Finally clear{[component, was] { component->SetComponentStateFlag(csWriting, was); }};
   component->WriteState(this);
 }
 
@@ -317,11 +315,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo prop) {
       if (!part) return;
       std::string saved = FPropPath;
       FPropPath += prop->Name + ".";
-      struct Restore {
-        std::string& path;
-        std::string saved;
-        ~Restore() { path = std::move(saved); }
-      } restore{FPropPath, std::move(saved)};
+      Finally restore{[this, &saved] { FPropPath = std::move(saved); }};
       WriteProperties(part);
       return;
     }

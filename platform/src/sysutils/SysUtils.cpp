@@ -274,10 +274,9 @@ std::string Trim(const std::string& s) {
 
 bool IsValidIdent(const std::string& ident) {
   if (ident.empty()) return false;
-  auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-  if (!alpha(ident[0])) return false;
+  if (!IsIdentStart(ident[0])) return false;
   for (char c : ident)
-    if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+    if (!IsIdentStart(c) && !(c >= '0' && c <= '9')) return false;
   return true;
 }
 

@@ -1,0 +1,417 @@
+// TReader's value reading: the buffer over the stream and every value of
+// the binary form-file format (integers, strings, floats, lists, sets...),
+// read or skipped. Lengths are checked against what the stream holds and
+// nesting against kMaxDepth before anything is allocated or recursed into.
+#include <algorithm>
+
+#include "classes/formfile_internal.h"
+#include "classes/reader_internal.h"
+#include "vcl/Classes.h"
+
+using formfile::IsIntegerValue;
+using formfile::kMaxDepth;
+using formfile::ValueTypeName;
+
+const TClassInfo& TFiler::StaticClass() {
+  static const TClassInfo info = TClassInfo::Plain("TFiler", &TObject::StaticClass());
+  return info;
+}
+const TClassInfo& TReader::StaticClass() {
+  static const TClassInfo info = TClassInfo::Plain("TReader", &TFiler::StaticClass());
+  return info;
+}
+
+TReader::TReader(TStream* stream, int bufSize) : TFiler(stream), FIn(new TReaderImpl) {
+  FIn->StreamSize = stream->Size();
+  if (auto* mem = dynamic_cast<TCustomMemoryStream*>(stream)) {
+    // Read a memory stream's bytes where they are.
+    FIn->Direct = true;
+    FIn->Data = mem->Memory();
+    FIn->Origin = 0;
+    FIn->Pos = mem->Position();
+    FIn->End = FIn->StreamSize;
+    if (FIn->Pos > FIn->End) FIn->Pos = FIn->End;
+  } else {
+    FIn->Buffer.resize(static_cast<size_t>(std::max(bufSize, 256)));
+    FIn->Data = FIn->Buffer.data();
+    FIn->Origin = stream->Position();
+  }
+  FIn->DescribeOffset = [](int64_t offset) { return "offset " + std::to_string(offset); };
+}
+
+TReader::~TReader() {
+  // Give back what was buffered but not read.
+  try {
+    if (FIn->Direct)
+      FStream->SetPosition(FIn->Pos);
+    else if (FIn->End > FIn->Pos)
+      FStream->Seek(-(FIn->End - FIn->Pos), soFromCurrent);
+  } catch (...) {
+  }
+}
+
+std::string TReader::Where(int64_t offset) const { return FIn->DescribeOffset(offset); }
+
+int64_t TReader::Position() const { return FIn->Origin + FIn->Pos; }
+
+void TReader::ReadError(const std::string& what, int64_t offset) {
+  throw EReadError(what + " at " + Where(offset));
+}
+
+void TReaderImpl::FillMore(TReader& r, int64_t need) {
+  if (!Direct) {
+    int64_t keep = End - Pos;
+    std::memmove(Buffer.data(), Buffer.data() + Pos, static_cast<size_t>(keep));
+    Origin += Pos;
+    Pos = 0;
+    End = keep;
+    if (need > static_cast<int64_t>(Buffer.size())) Buffer.resize(static_cast<size_t>(need));
+    Data = Buffer.data();
+    while (End < need) {
+      int64_t n = r.Stream()->Read(Buffer.data() + End, static_cast<int64_t>(Buffer.size()) - End);
+      if (n <= 0) break;
+      End += n;
+    }
+    if (End - Pos >= need) return;
+  }
+  r.ReadError("Unexpected end of stream: " + std::to_string(need) + " more byte" +
+                  (need == 1 ? "" : "s") + " expected, " + std::to_string(End - Pos) + " left",
+              r.Position());
+}
+
+void TReader::Read(void* buffer, int64_t count) {
+  if (count <= 0) return;
+  auto* out = static_cast<uint8_t*>(buffer);
+  int64_t have = std::min(count, FIn->End - FIn->Pos);
+  std::memcpy(out, FIn->Data + FIn->Pos, static_cast<size_t>(have));
+  FIn->Pos += have;
+  if (have == count) return;
+  // The rest straight from the stream.
+  int64_t at = Position();
+  int64_t left = count - have;
+  int64_t got = FIn->Direct ? 0 : FStream->Read(out + have, left);
+  if (got > 0) FIn->Origin += got;
+  if (got != left)
+    ReadError("Unexpected end of stream: " + std::to_string(left) + " more bytes expected", at);
+}
+
+void TReader::SkipBytes(int64_t count) {
+  while (count > 0) {
+    if (FIn->Pos == FIn->End) Fill(1);
+    int64_t n = std::min(count, FIn->End - FIn->Pos);
+    FIn->Pos += n;
+    count -= n;
+  }
+}
+
+// A length field may not promise more bytes than the stream still holds:
+// nothing is allocated for a length the stream cannot back.
+void TReader::CheckLength(int64_t length, int64_t at) {
+  int64_t left = FIn->StreamSize - Position();
+  if (length < 0 || length > left)
+    ReadError("Invalid length " + std::to_string(length) + ": only " + std::to_string(left) +
+                  " bytes are left in the stream",
+              at);
+}
+
+TValueType TReader::PeekType() {
+  Fill(1);
+  uint8_t b = FIn->Data[FIn->Pos];
+  if (b > vaInt64)
+    ReadError("Invalid value type " + std::to_string(b) + ": a value type (0.." +
+                  std::to_string(int{vaInt64}) + ") expected",
+              Position());
+  return static_cast<TValueType>(b);
+}
+
+TValueType TReader::NextValue() { return PeekType(); }
+
+TValueType TReader::ReadValue() {
+  TValueType t = PeekType();
+  ++FIn->Pos;
+  return t;
+}
+
+void TReader::CheckValue(TValueType value) {
+  int64_t at = Position();
+  TValueType t = ReadValue();
+  if (t != value)
+    ReadError(std::string("Invalid value: ") + ValueTypeName(value) + " expected, " +
+                  ValueTypeName(t) + " found",
+              at);
+}
+
+bool TReader::EndOfList() {
+  Fill(1);
+  return FIn->Data[FIn->Pos] == 0;
+}
+
+void TReader::ReadListBegin() { CheckValue(vaList); }
+
+void TReader::ReadListEnd() { CheckValue(vaNull); }
+
+std::string TReader::ReadStr() {
+  uint8_t n = ReadByte();
+  Fill(n);
+  std::string s(reinterpret_cast<const char*>(FIn->Data + FIn->Pos), n);
+  FIn->Pos += n;
+  return s;
+}
+
+int64_t TReader::ReadInt64() {
+  int64_t at = Position();
+  TValueType t = ReadValue();
+  switch (t) {
+    case vaInt8: {
+      return static_cast<int8_t>(ReadByte());
+    }
+    case vaInt16: {
+      uint8_t b[2];
+      Read(b, 2);
+      return static_cast<int16_t>(b[0] | (b[1] << 8));
+    }
+    case vaInt32: {
+      uint8_t b[4];
+      Read(b, 4);
+      return static_cast<int32_t>(uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) |
+                                  (uint32_t{b[3]} << 24));
+    }
+    case vaInt64: {
+      uint8_t b[8];
+      Read(b, 8);
+      uint64_t u = 0;
+      for (int i = 7; i >= 0; --i) u = (u << 8) | b[i];
+      return static_cast<int64_t>(u);
+    }
+    default:
+      ReadError(std::string("Invalid value: an integer expected, ") + ValueTypeName(t) + " found",
+                at);
+  }
+}
+
+int32_t TReader::ReadInteger() {
+  int64_t at = Position();
+  int64_t v = ReadInt64();
+  if (v < INT32_MIN || v > INT32_MAX)
+    ReadError("Invalid value: " + std::to_string(v) + " does not fit a 32-bit integer", at);
+  return static_cast<int32_t>(v);
+}
+
+bool TReader::ReadBoolean() {
+  int64_t at = Position();
+  TValueType t = ReadValue();
+  if (t == vaTrue) return true;
+  if (t == vaFalse) return false;
+  ReadError(std::string("Invalid value: a Boolean expected, ") + ValueTypeName(t) + " found", at);
+}
+
+char TReader::ReadChar() {
+  int64_t at = Position();
+  std::string s = ReadString();
+  if (s.size() != 1) ReadError("Invalid value: a single character expected", at);
+  return s[0];
+}
+
+std::string TReader::ReadIdent() {
+  int64_t at = Position();
+  TValueType t = ReadValue();
+  switch (t) {
+    case vaIdent:
+      return ReadStr();
+    case vaFalse:
+      return "False";
+    case vaTrue:
+      return "True";
+    case vaNil:
+      return "nil";
+    case vaNull:
+      return "Null";
+    default:
+      ReadError(
+          std::string("Invalid value: an identifier expected, ") + ValueTypeName(t) + " found", at);
+  }
+}
+
+namespace {
+uint32_t Le32(const uint8_t* b) {
+  return uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+}
+}  // namespace
+
+std::u16string TReader::ReadWideString() {
+  int64_t at = Position();
+  TValueType t = ReadValue();
+  if (t == vaString || t == vaLString) {
+    --FIn->Pos;  // FIn->Pos still lies within the buffer: the type byte was just read
+    return formfile::BytesToWide(ReadString());
+  }
+  if (t != vaWString)
+    ReadError(std::string("Invalid value: a string expected, ") + ValueTypeName(t) + " found", at);
+  uint8_t b[4];
+  int64_t lenAt = Position();
+  Read(b, 4);
+  int64_t units = Le32(b);
+  CheckLength(units * 2, lenAt);
+  std::u16string w(static_cast<size_t>(units), u'\0');
+  for (int64_t i = 0; i < units; ++i) {
+    uint8_t u[2];
+    Read(u, 2);
+    w[static_cast<size_t>(i)] = static_cast<char16_t>(u[0] | (u[1] << 8));
+  }
+  return w;
+}
+
+std::string TReader::ReadString() {
+  int64_t at = Position();
+  TValueType t = ReadValue();
+  int64_t len;
+  if (t == vaString) {
+    len = ReadByte();
+  } else if (t == vaLString) {
+    uint8_t b[4];
+    int64_t lenAt = Position();
+    Read(b, 4);
+    len = Le32(b);
+    CheckLength(len, lenAt);
+  } else if (t == vaWString) {
+    --FIn->Pos;
+    return formfile::WideToBytes(ReadWideString());
+  } else {
+    ReadError(std::string("Invalid value: a string expected, ") + ValueTypeName(t) + " found", at);
+  }
+  std::string s(static_cast<size_t>(len), '\0');
+  Read(s.data(), len);
+  return s;
+}
+
+long double TReader::ReadFloat() {
+  int64_t at = Position();
+  TValueType t = NextValue();
+  switch (t) {
+    case vaExtended: {
+      ReadValue();
+      uint8_t b[10];
+      Read(b, 10);
+      return formfile::ExtendedToLongDouble(b);
+    }
+    case vaSingle:
+      return ReadSingle();
+    case vaDate:
+      return ReadDate();
+    case vaCurrency:
+      return static_cast<long double>(ReadCurrency()) / 10000;
+    default:
+      if (IsIntegerValue(t)) return static_cast<long double>(ReadInt64());
+      ReadError(std::string("Invalid value: a number expected, ") + ValueTypeName(t) + " found",
+                at);
+  }
+}
+
+float TReader::ReadSingle() {
+  CheckValue(vaSingle);
+  uint8_t b[4];
+  Read(b, 4);
+  uint32_t u = Le32(b);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+double TReader::ReadDate() {
+  CheckValue(vaDate);
+  uint8_t b[8];
+  Read(b, 8);
+  uint64_t u = uint64_t{Le32(b)} | (uint64_t{Le32(b + 4)} << 32);
+  double d;
+  std::memcpy(&d, &u, 8);
+  return d;
+}
+
+int64_t TReader::ReadCurrency() {
+  CheckValue(vaCurrency);
+  uint8_t b[8];
+  Read(b, 8);
+  return static_cast<int64_t>(uint64_t{Le32(b)} | (uint64_t{Le32(b + 4)} << 32));
+}
+
+void TReader::SkipSetBody() {
+  for (;;) {
+    uint8_t n = ReadByte();
+    if (n == 0) return;
+    Fill(n);
+    FIn->Pos += n;
+  }
+}
+
+void TReader::SkipValue() {
+  int64_t at = Position();
+  if (FIn->Depth >= kMaxDepth) ReadError("Values nested too deeply", at);
+  TValueType t = ReadValue();
+  switch (t) {
+    case vaNull:
+    case vaFalse:
+    case vaTrue:
+    case vaNil:
+      return;
+    case vaList: {
+      ++FIn->Depth;
+      while (!EndOfList()) SkipValue();
+      --FIn->Depth;
+      ReadListEnd();
+      return;
+    }
+    case vaInt8:
+      SkipBytes(1);
+      return;
+    case vaInt16:
+      SkipBytes(2);
+      return;
+    case vaInt32:
+      SkipBytes(4);
+      return;
+    case vaInt64:
+    case vaCurrency:
+    case vaDate:
+      SkipBytes(8);
+      return;
+    case vaSingle:
+      SkipBytes(4);
+      return;
+    case vaExtended:
+      SkipBytes(10);
+      return;
+    case vaString:
+    case vaIdent:
+      SkipBytes(ReadByte());
+      return;
+    case vaLString:
+    case vaBinary:
+    case vaWString: {
+      int64_t lenAt = Position();
+      uint8_t b[4];
+      Read(b, 4);
+      int64_t len = int64_t{Le32(b)} * (t == vaWString ? 2 : 1);
+      CheckLength(len, lenAt);
+      SkipBytes(len);
+      return;
+    }
+    case vaSet:
+      SkipSetBody();
+      return;
+    case vaCollection: {
+      ++FIn->Depth;
+      while (!EndOfList()) {
+        if (IsIntegerValue(NextValue())) ReadInt64();  // an item's order index
+        CheckValue(vaList);
+        while (!EndOfList()) {
+          ReadStr();
+          SkipValue();
+        }
+        ReadListEnd();
+      }
+      --FIn->Depth;
+      ReadListEnd();
+      return;
+    }
+  }
+}

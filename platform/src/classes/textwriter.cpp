@@ -1,0 +1,225 @@
+// The text writer: a binary form-file stream spelled out in the text
+// notation (ObjectBinaryToText). The binary side is read with TReader's
+// value reading; nesting is bounded by kMaxDepth like the reader's.
+#include <algorithm>
+
+#include "classes/formfile_internal.h"
+#include "classes/textnotation.h"
+#include "vcl/Classes.h"
+
+using formfile::kMaxDepth;
+
+namespace {
+
+class BinaryToText {
+ public:
+  BinaryToText(TReader& r, std::string& out) : R(r), Out(out) {}
+
+  // The text format holds names only as identifiers (property names and
+  // values with dots): a name it cannot hold is refused here rather than
+  // written as text that does not read back.
+  std::string Name(const char* what, bool dots, bool empty, bool keywords) {
+    int64_t at = R.Position();
+    std::string n = R.ReadStr();
+    bool ok = n.empty() ? empty : IsIdentStart(n[0]);
+    for (size_t i = 1; ok && i < n.size(); ++i)
+      ok = IsIdentStart(n[i]) || (n[i] >= '0' && n[i] <= '9') || (dots && n[i] == '.');
+    if (ok && keywords)
+      for (const char* kw : {"object", "inherited", "inline", "end", "item"})
+        if (SameText(n, kw)) ok = false;
+    if (!ok)
+      R.ReadError(
+          std::string("Invalid ") + what + " \"" + n + "\": the text format expects an identifier",
+          at);
+    return n;
+  }
+
+  void Object(int indent) {
+    if (indent / 2 >= kMaxDepth) R.ReadError("Components nested too deeply", R.Position());
+    TFilerFlags flags;
+    int32_t pos;
+    R.ReadPrefix(flags, pos);
+    std::string cls = Name("class name", false, false, false);
+    std::string name = Name("component name", false, true, false);
+    Out.append(static_cast<size_t>(indent), ' ');
+    Out += flags.Contains(ffInherited) ? "inherited "
+                                       : (flags.Contains(ffInline) ? "inline " : "object ");
+    if (!name.empty()) {
+      Out += name;
+      Out += ": ";
+    }
+    Out += cls;
+    if (flags.Contains(ffChildPos)) Out += "[" + std::to_string(pos) + "]";
+    Out += '\n';
+    while (!R.EndOfList()) Property(indent + 2);
+    R.ReadListEnd();
+    while (!R.EndOfList()) Object(indent + 2);
+    R.ReadListEnd();
+    Out.append(static_cast<size_t>(indent), ' ');
+    Out += "end\n";
+  }
+
+ private:
+  void Property(int indent) {
+    Out.append(static_cast<size_t>(indent), ' ');
+    Out += Name("property name", true, false, true);
+    Out += " = ";
+    Value(indent, 0);
+    Out += '\n';
+  }
+
+  void Value(int indent, int depth) {
+    int64_t at = R.Position();
+    if (depth >= kMaxDepth) R.ReadError("Values nested too deeply", at);
+    TValueType t = R.NextValue();
+    switch (t) {
+      case vaList: {
+        R.ReadValue();
+        if (R.EndOfList()) {
+          R.ReadListEnd();
+          Out += "( )";
+          return;
+        }
+        Out += "(\n";
+        while (!R.EndOfList()) {
+          Out.append(static_cast<size_t>(indent + 2), ' ');
+          Value(indent + 2, depth + 1);
+          Out += '\n';
+        }
+        R.ReadListEnd();
+        Out.append(static_cast<size_t>(indent), ' ');
+        Out += ')';
+        return;
+      }
+      case vaInt8:
+      case vaInt16:
+      case vaInt32:
+      case vaInt64:
+        Out += std::to_string(R.ReadInt64());
+        return;
+      case vaExtended:
+        Out += formtext::FormatExtended(R.ReadFloat());
+        return;
+      case vaSingle:
+        Out += formtext::FormatExtended(R.ReadSingle()) + "s";
+        return;
+      case vaCurrency:
+        Out += formtext::FormatCurrency(R.ReadCurrency()) + "c";
+        return;
+      case vaDate:
+        Out += formtext::FormatExtended(R.ReadDate()) + "d";
+        return;
+      case vaString:
+      case vaLString:
+        Out += QuoteFormString(R.ReadString());
+        return;
+      case vaWString:
+        Out += formtext::QuoteWide(R.ReadWideString());
+        return;
+      case vaIdent:
+        R.ReadValue();
+        Out += Name("identifier", true, false, false);
+        return;
+      case vaFalse:
+      case vaTrue:
+      case vaNil:
+        Out += R.ReadIdent();
+        return;
+      case vaBinary: {
+        R.ReadValue();
+        uint8_t lb[4];
+        int64_t lenAt = R.Position();
+        R.Read(lb, 4);
+        int64_t len = int64_t{lb[0]} | (int64_t{lb[1]} << 8) | (int64_t{lb[2]} << 16) |
+                      (int64_t{lb[3]} << 24);
+        int64_t left = R.Stream()->Size() - R.Position();
+        if (len > left)
+          R.ReadError("Invalid length " + std::to_string(len) + ": only " + std::to_string(left) +
+                          " bytes are left in the stream",
+                      lenAt);
+        Out += "{\n";
+        static const char hex[] = "0123456789ABCDEF";
+        uint8_t chunk[32];
+        for (int64_t done = 0; done < len;) {
+          int64_t n = std::min<int64_t>(32, len - done);
+          R.Read(chunk, n);
+          Out.append(static_cast<size_t>(indent + 2), ' ');
+          for (int64_t i = 0; i < n; ++i) {
+            Out += hex[chunk[i] >> 4];
+            Out += hex[chunk[i] & 15];
+          }
+          Out += '\n';
+          done += n;
+        }
+        Out.append(static_cast<size_t>(indent), ' ');
+        Out += '}';
+        return;
+      }
+      case vaSet: {
+        R.ReadValue();
+        Out += '[';
+        bool first = true;
+        for (;;) {
+          std::string m = Name("set member", true, true, false);
+          if (m.empty()) break;
+          if (!first) Out += ", ";
+          Out += m;
+          first = false;
+        }
+        Out += ']';
+        return;
+      }
+      case vaCollection: {
+        R.ReadValue();
+        Out += '<';
+        if (R.EndOfList()) {
+          R.ReadListEnd();
+          Out += '>';
+          return;
+        }
+        Out += '\n';
+        while (!R.EndOfList()) {
+          Out.append(static_cast<size_t>(indent + 2), ' ');
+          Out += "item";
+          TValueType n = R.NextValue();
+          if (n == vaInt8 || n == vaInt16 || n == vaInt32 || n == vaInt64)
+            Out += " [" + std::to_string(R.ReadInt64()) + "]";
+          Out += '\n';
+          R.CheckValue(vaList);
+          while (!R.EndOfList()) {
+            Out.append(static_cast<size_t>(indent + 4), ' ');
+            Out += Name("property name", true, false, true);
+            Out += " = ";
+            Value(indent + 4, depth + 1);
+            Out += '\n';
+          }
+          R.ReadListEnd();
+          Out.append(static_cast<size_t>(indent + 2), ' ');
+          Out += "end";
+          if (!R.EndOfList()) Out += '\n';
+        }
+        R.ReadListEnd();
+        Out += '>';
+        return;
+      }
+      case vaNull:
+        R.ReadError("Invalid value: a value expected, vaNull found", at);
+    }
+  }
+
+  TReader& R;
+  std::string& Out;
+};
+
+}  // namespace
+
+void ObjectBinaryToText(TStream* input, TStream* output) {
+  std::string out;
+  {
+    TReader r(input, 65536);
+    r.ReadSignature();
+    BinaryToText conv(r, out);
+    conv.Object(0);
+  }
+  output->WriteBuffer(out.data(), static_cast<int64_t>(out.size()));
+}
