@@ -515,9 +515,12 @@ int GetEnumValue(PTypeInfo type, const std::string& name);  // -1 when unknown; 
 std::string SetToString(PTypeInfo setType, uint32_t bits, bool brackets);
 uint32_t StringToSet(PTypeInfo setType, const std::string& text);  // EPropertyConvertError
 
-// The value of a property written as the platform's text form files write
-// it: 12, -3, kvsTop, [a, b], True, 'text', clBtnFace, a method's name, a
-// component's name, or nil.
+// The value of a property as text, in the notation of text form files: 12,
+// -3, kvsTop, [a, b], True, 'text', clBtnFace, a method's name, a component's
+// name, or nil. Floats are the one exception: they are shown as the Object
+// Inspector shows them, in general notation with up to 15 significant digits
+// (0.25), not in the form files' fixed 20-digit notation, which
+// SetPropFromText reads as well.
 std::string PropValueToText(const TObject* obj, PPropInfo prop);
 // Sets a property from such text. Raises EPropertyConvertError when the text
 // is not a value of the property's type.
