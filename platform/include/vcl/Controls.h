@@ -56,10 +56,6 @@ VCL_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
 VCL_ENUM(TShiftStateEnum, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 VCL_SET(TShiftState, TShiftStateEnum)
 VCL_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
-VCL_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
-// The border style of controls: the first two of the form border styles.
-using TBorderStyle = TFormBorderStyle;
-PTypeInfo BorderStyleTypeInfo();
 
 // A cursor: one of the platform's standard shapes (negative) or a cursor
 // an application added to Screen.Cursors.
@@ -126,6 +122,19 @@ struct TCreateParams {
 
 // The key state of a mouse message as a shift state.
 TShiftState KeysToShiftState(WPARAM keys);
+
+// The application and the screen as the controls reach them. The Forms unit,
+// which owns both objects, sets these when it starts, so that the controls
+// depend on neither.
+//   ApplicationHandleException: an exception that a message handler raised
+//     (the application's HandleException); unset, the exception goes on.
+//   GetScreenCursor: the cursor shown over every control while it is not
+//     crDefault (Screen.Cursor); unset, crDefault.
+//   GetCursorHandle: the handle of a cursor index (Screen.Cursors); unset, a
+//     control leaves its cursor to the window's default handling.
+extern void (*ApplicationHandleException)(Exception& e);
+extern TCursor (*GetScreenCursor)();
+extern HCURSOR (*GetCursorHandle)(int index);
 
 // ---------------------------------------------------------------------------
 
@@ -268,6 +277,10 @@ class TControl : public TComponent {
   virtual void SetZOrder(bool topMost);
   void UpdateBoundsRect(const TRect& r);
   void DefineProperties(TFiler* filer) override;
+  // Whether the designer of this control, the top of its parent chain, keeps
+  // a message sent to `sender`, a control on it. A form asks its designer;
+  // other controls have none.
+  virtual bool IsDesignMsg(TControl* sender, TMessage& message);
 
   // Message handlers.
   void WMMouseMove(TMessage& m);
@@ -398,6 +411,9 @@ class TWinControl : public TControl {
   void UpdateControlState();
   void UpdateShowing();
   virtual void AlignControls(TControl* control, TRect& rect);
+  // Whether the control shows on the screen with no parent control (a form
+  // does); any other control shows only inside a shown parent.
+  virtual bool ShowsWithoutParent() const { return false; }
   void AlignControl(TControl* control);
   virtual void PaintWindow(HDC dc);
   void PaintHandler(TMessage& m);

@@ -9,6 +9,10 @@
 class TScrollingWinControl;
 
 VCL_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
+VCL_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
+// The border style of controls: the first two of the form border styles.
+using TBorderStyle = TFormBorderStyle;
+PTypeInfo BorderStyleTypeInfo();
 
 // One scroll bar of a scrolling control: its range (the content's extent)
 // and position (how far the content is scrolled).
@@ -158,6 +162,8 @@ class TCustomForm : public TScrollingWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void Dispatch(TMessage& message) override;
+  bool IsDesignMsg(TControl* sender, TMessage& message) override;
+  bool ShowsWithoutParent() const override { return true; }
 
  private:
   TDesigner* FDesigner = nullptr;

@@ -222,6 +222,8 @@ LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
   return m.Result;
 }
 
+bool TControl::IsDesignMsg(TControl*, TMessage&) { return false; }
+
 TComponent* TControl::GetParentComponent() const { return FParent; }
 
 void TControl::SetParentComponent(TComponent* value) {

@@ -11,7 +11,8 @@
 //    passes the message on to C in C's coordinates.
 // 2. TControl::WndProc on C: WM_MOUSEMOVE makes C the mouse control
 //    (CM_MOUSELEAVE to the old one, CM_MOUSEENTER to C). At design time the
-//    designer of the form sees the message first and may keep it; at run time
+//    top of C's parent chain sees the message first (IsDesignMsg: a form
+//    asks its designer) and may keep it; at run time
 //    a double click becomes a press for a control without csDoubleClicks, and
 //    the left button's state is noted (csLButtonDown). Then Dispatch.
 // 3. WMButtonDown: C has csCaptureMouse, so SetMouseCapture(true), and
@@ -32,8 +33,6 @@
 // directly at step 2. A mode cancelled in between (WM_CANCELMODE) or the
 // capture taken by another window ends the drag without a click.
 #include "mouse.h"
-
-#include "vcl/Forms.h"
 
 namespace {
 
@@ -113,8 +112,9 @@ void TControl::CMHitTest(TMessage& m) { m.Result = HTCLIENT; }
 void TControl::WndProc(TMessage& message) {
   if (message.Msg == WM_MOUSEMOVE) SetMouseControl(this);
   if (FComponentState.Contains(csDesigning)) {
-    TCustomForm* form = GetParentForm(this);
-    if (form && form->Designer() && form->Designer()->IsDesignMsg(this, message)) return;
+    TControl* top = this;
+    while (top->FParent) top = top->FParent;
+    if (top->IsDesignMsg(this, message)) return;
   } else if (IsMouseMessage(message.Msg)) {
     if (!FControlStyle.Contains(csDoubleClicks)) {
       switch (message.Msg) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "vcl/Controls.h"
-#include "vcl/Forms.h"
 
 bool NewStyleControls = true;
 
@@ -14,14 +13,9 @@ PTypeInfo TabOrderTypeInfo() {
   return info;
 }
 
-PTypeInfo BorderStyleTypeInfo() {
-  static const PTypeInfo info = [] {
-    PTypeInfo full = TTypeOf<TFormBorderStyle>::Info();
-    (void)full;
-    return MakeEnumTypeInfo("TBorderStyle", "bsNone, bsSingle");
-  }();
-  return info;
-}
+void (*ApplicationHandleException)(Exception& e) = nullptr;
+TCursor (*GetScreenCursor)() = nullptr;
+HCURSOR (*GetCursorHandle)(int index) = nullptr;
 
 TWinControl* FindControl(HWND wnd) {
   if (!wnd || !IsWindow(wnd)) return nullptr;
@@ -445,7 +439,7 @@ void TWinControl::UpdateControlState() {
     top = top->FParent;
     if (!top->Showing()) return;
   }
-  if (dynamic_cast<TCustomForm*>(top)) UpdateShowing();
+  if (top->ShowsWithoutParent()) UpdateShowing();
 }
 
 void TWinControl::UpdateShowing() {
@@ -503,7 +497,8 @@ void TWinControl::MainWndProc(TMessage& message) {
   try {
     WndProc(message);
   } catch (Exception& e) {
-    Application->HandleException(e);
+    if (!ApplicationHandleException) throw;
+    ApplicationHandleException(e);
   }
 }
 void TWinControl::DefaultHandler(TMessage& m) {
@@ -543,7 +538,7 @@ void TWinControl::WMSetCursor(TMessage& m) {
   const auto cursorWnd = reinterpret_cast<HWND>(m.WParam);
   const auto hitTest = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(m.LParam)));
   if (FHandle && cursorWnd == FHandle && hitTest == HTCLIENT) {
-    TCursor cursor = Screen ? Screen->Cursor() : crDefault;
+    TCursor cursor = GetScreenCursor ? GetScreenCursor() : crDefault;
     if (cursor == crDefault) {
       TPoint p;
       GetCursorPos(&p);
@@ -551,8 +546,8 @@ void TWinControl::WMSetCursor(TMessage& m) {
         cursor = c->ComponentState().Contains(csDesigning) ? crArrow : c->Cursor();
       if (cursor == crDefault) cursor = FComponentState.Contains(csDesigning) ? crArrow : FCursor;
     }
-    if (cursor != crDefault && Screen) {
-      ::SetCursor(Screen->Cursors(cursor));
+    if (cursor != crDefault && GetCursorHandle) {
+      ::SetCursor(GetCursorHandle(cursor));
       m.Result = 1;
       return;
     }

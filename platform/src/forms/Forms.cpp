@@ -6,8 +6,12 @@ TApplication* Application = nullptr;
 
 namespace {
 // The application object exists for the whole process.
+// It takes the exceptions that the controls' message handlers raise.
 struct ApplicationInit {
-  ApplicationInit() { Application = new TApplication(nullptr); }
+  ApplicationInit() {
+    Application = new TApplication(nullptr);
+    ApplicationHandleException = [](Exception& e) { Application->HandleException(e); };
+  }
 };
 ApplicationInit applicationInit;
 
@@ -16,6 +20,11 @@ PTypeInfo ScrollBarIncTypeInfo() {
   return info;
 }
 }  // namespace
+
+PTypeInfo BorderStyleTypeInfo() {
+  static const PTypeInfo info = MakeEnumTypeInfo("TBorderStyle", "bsNone, bsSingle");
+  return info;
+}
 
 // ---------------------------------------------------------------------------
 // TControlScrollBar
@@ -403,6 +412,10 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
 }
 
 void TCustomForm::Close() { Hide(); }
+
+bool TCustomForm::IsDesignMsg(TControl* sender, TMessage& message) {
+  return FDesigner && FDesigner->IsDesignMsg(sender, message);
+}
 
 void TCustomForm::CreateParams(TCreateParams& params) {
   TScrollingWinControl::CreateParams(params);

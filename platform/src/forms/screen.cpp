@@ -10,8 +10,13 @@ TScreen* Screen = nullptr;
 namespace {
 
 // The screen object exists for the whole process.
+// The controls take their cursors from it.
 struct ScreenInit {
-  ScreenInit() { Screen = new TScreen(nullptr); }
+  ScreenInit() {
+    Screen = new TScreen(nullptr);
+    GetScreenCursor = [] { return Screen->Cursor(); };
+    GetCursorHandle = [](int index) { return Screen->Cursors(index); };
+  }
 };
 ScreenInit screenInit;
 
