@@ -288,7 +288,6 @@ class TControl : public TComponent {
   void WMButtonUp(TMessage& m, TMouseButton button);
   void WMCancelMode(TMessage& m);
   void WMCaptureChanged(TMessage& m);
-  void WMWindowPosChanged(TMessage& m);
   void CMVisibleChanged(TMessage& m);
   void CMEnabledChanged(TMessage& m);
   void CMColorChanged(TMessage& m);

@@ -230,8 +230,6 @@ void TControl::SetParentComponent(TComponent* value) {
   if (auto* w = dynamic_cast<TWinControl*>(value)) SetParent(w);
 }
 
-void TControl::WMWindowPosChanged(TMessage&) {}
-
 void TControl::CMVisibleChanged(TMessage&) {
   InvalidateControl(true, FVisible && FControlStyle.Contains(csOpaque));
 }
