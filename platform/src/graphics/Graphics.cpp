@@ -1,15 +1,8 @@
 #include "vcl/Graphics.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <cstdlib>
 
 namespace {
-
-int32_t ClampToInt32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
 
 struct ColorName {
   int32_t Value;
@@ -540,33 +533,4 @@ TSize TCanvas::TextExtent(const std::string& text) {
   TSize size;
   GetTextExtentPoint32(FHandle, text.data(), static_cast<int>(text.size()), &size);
   return size;
-}
-
-// ---------------------------------------------------------------------------
-
-void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
-  canvas->Pen()->SetWidth(1);
-  // Inclusive coordinates while the rings are drawn.
-  int64_t left = rect.Left;
-  int64_t top = rect.Top;
-  int64_t right = int64_t{rect.Right} - 1;
-  int64_t bottom = int64_t{rect.Bottom} - 1;
-  for (int ring = 0; ring < width && left <= right && top <= bottom; ++ring) {
-    const auto l = static_cast<int32_t>(left);
-    const auto t = static_cast<int32_t>(top);
-    const auto r = static_cast<int32_t>(right);
-    const auto b = static_cast<int32_t>(bottom);
-    canvas->Pen()->SetColor(topColor);
-    canvas->Polyline({Point(l, b), Point(l, t), Point(r, t)});
-    canvas->Pen()->SetColor(bottomColor);
-    canvas->Polyline({Point(r, t), Point(r, b), Point(l - 1, b)});
-    ++left;
-    ++top;
-    --right;
-    --bottom;
-  }
-  // Shrunk by the whole width, also where rings were left out.
-  const int64_t w = std::max(width, 0);
-  rect = TRect{ClampToInt32(int64_t{rect.Left} + w), ClampToInt32(int64_t{rect.Top} + w),
-               ClampToInt32(int64_t{rect.Right} - w), ClampToInt32(int64_t{rect.Bottom} - w)};
 }
