@@ -276,6 +276,9 @@ class TControl : public TComponent {
   void FontChanged(TObject* sender);
   virtual void SetZOrder(bool topMost);
   void UpdateBoundsRect(const TRect& r);
+  // The step that every Parent... property setter (ParentColor, ParentFont,
+  // ParentShowHint, ParentCtl3D) shares.
+  void SetParentProperty(bool& field, bool v, UINT takeFromParent);
   void DefineProperties(TFiler* filer) override;
   // Whether the designer of this control, the top of its parent chain, keeps
   // a message sent to `sender`, a control on it. A form asks its designer;

@@ -91,68 +91,58 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 void TControl::SetVisible(bool v) {
-  if (FVisible == v) return;
-  FVisible = v;
+  if (!SetField(FVisible, v)) return;
   Perform(CM_VISIBLECHANGED, v ? 1 : 0, 0);
   RequestAlign();
 }
 
 void TControl::SetEnabled(bool v) {
-  if (FEnabled == v) return;
-  FEnabled = v;
+  if (!SetField(FEnabled, v)) return;
   Perform(CM_ENABLEDCHANGED, 0, 0);
 }
 
 void TControl::SetAlign(TAlign v) {
-  if (FAlign == v) return;
-  TAlign old = FAlign;
-  FAlign = v;
+  const TAlign old = FAlign;
+  if (!SetField(FAlign, v)) return;
   // Keep a control that leaves the client alignment at a usable size.
   if (!FComponentState.Contains(csLoading) && old == alClient && v == alNone) return;
   RequestAlign();
 }
 
 void TControl::SetColor(TColor v) {
-  if (FColor == v) return;
-  FColor = v;
+  if (!SetField(FColor, v)) return;
   FParentColor = false;
   Perform(CM_COLORCHANGED, 0, 0);
 }
 
-void TControl::SetParentColor(bool v) {
-  if (FParentColor == v) return;
-  FParentColor = v;
-  if (FParent && !FComponentState.Contains(csReading)) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+// Stores v and, once the control has a parent and is not being read, takes
+// the property from the parent again through the message that does it.
+void TControl::SetParentProperty(bool& field, bool v, UINT takeFromParent) {
+  if (!SetField(field, v)) return;
+  if (FParent && !FComponentState.Contains(csReading)) Perform(takeFromParent, 0, 0);
 }
 
-void TControl::SetParentFont(bool v) {
-  if (FParentFont == v) return;
-  FParentFont = v;
-  if (FParent && !FComponentState.Contains(csReading)) Perform(CM_PARENTFONTCHANGED, 0, 0);
-}
+void TControl::SetParentColor(bool v) { SetParentProperty(FParentColor, v, CM_PARENTCOLORCHANGED); }
+
+void TControl::SetParentFont(bool v) { SetParentProperty(FParentFont, v, CM_PARENTFONTCHANGED); }
 
 void TControl::SetShowHint(bool v) {
-  if (FShowHint == v) return;
-  FShowHint = v;
+  if (!SetField(FShowHint, v)) return;
   FParentShowHint = false;
   Perform(CM_SHOWHINTCHANGED, 0, 0);
 }
 
 void TControl::SetParentShowHint(bool v) {
-  if (FParentShowHint == v) return;
-  FParentShowHint = v;
-  if (FParent && !FComponentState.Contains(csReading)) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+  SetParentProperty(FParentShowHint, v, CM_PARENTSHOWHINTCHANGED);
 }
 
 void TControl::SetCursor(TCursor v) {
-  if (FCursor == v) return;
-  FCursor = v;
+  if (!SetField(FCursor, v)) return;
   Perform(CM_CURSORCHANGED, 0, 0);
 }
 
 void TControl::SetText(const std::string& v) {
-  if (FText == v) return;
-  FText = v;
+  if (!SetField(FText, v)) return;
   if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated())
     SetWindowText(w->WindowHandle(), v.c_str());
   Perform(CM_TEXTCHANGED, 0, 0);

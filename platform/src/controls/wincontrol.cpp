@@ -273,16 +273,13 @@ void TWinControl::Update() {
 }
 
 void TWinControl::SetCtl3D(bool v) {
-  if (FCtl3D == v) return;
-  FCtl3D = v;
+  if (!SetField(FCtl3D, v)) return;
   FParentCtl3D = false;
   Perform(CM_CTL3DCHANGED, 0, 0);
 }
 
 void TWinControl::SetParentCtl3D(bool v) {
-  if (FParentCtl3D == v) return;
-  FParentCtl3D = v;
-  if (FParent && !FComponentState.Contains(csReading)) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+  SetParentProperty(FParentCtl3D, v, CM_PARENTCTL3DCHANGED);
 }
 
 int TWinControl::TabIndex() const {
@@ -315,8 +312,7 @@ void TWinControl::SetTabOrder(TTabOrder v) {
 }
 
 void TWinControl::SetTabStop(bool v) {
-  if (FTabStop == v) return;
-  FTabStop = v;
+  if (!SetField(FTabStop, v)) return;
   if (FHandle) {
     LONG style = GetWindowLong(FHandle, GWL_STYLE);
     SetWindowLong(

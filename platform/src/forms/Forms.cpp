@@ -205,8 +205,7 @@ TScrollingWinControl::~TScrollingWinControl() {
 }
 
 void TScrollingWinControl::SetAutoScroll(bool v) {
-  if (FAutoScroll == v) return;
-  FAutoScroll = v;
+  if (!SetField(FAutoScroll, v)) return;
   if (v) {
     CalcAutoRange();
   } else {
@@ -218,10 +217,7 @@ void TScrollingWinControl::SetAutoScroll(bool v) {
 void TScrollingWinControl::ScrollBy(int32_t dx, int32_t dy) {
   if (dx == 0 && dy == 0) return;
   DisableAlign();
-  struct Enable {
-    TScrollingWinControl* c;
-    ~Enable() { c->EnableAlign(); }
-  } enable{this};
+  Finally enable{[this] { EnableAlign(); }};
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
     c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
@@ -238,10 +234,7 @@ void TScrollingWinControl::CalcAutoRange() {
 void TScrollingWinControl::UpdateScrollBars() {
   if (FUpdatingScrollBars || !HandleAllocated()) return;
   FUpdatingScrollBars = true;
-  struct Reset {
-    bool& f;
-    ~Reset() { f = false; }
-  } reset{FUpdatingScrollBars};
+  Finally reset{[this] { FUpdatingScrollBars = false; }};
   // A bar that appears narrows the client area along the other axis: a
   // second pass settles both.
   for (int pass = 0; pass < 2; ++pass) {
@@ -280,14 +273,11 @@ void TScrollingWinControl::WMVScroll(TMessage& m) {
 }
 
 void TScrollingWinControl::WMSize(TMessage& m) {
-  ++FAutoRangeCount;
-  try {
+  {
+    ++FAutoRangeCount;
+    Finally done{[this] { --FAutoRangeCount; }};
     TWinControl::Dispatch(m);
-  } catch (...) {
-    --FAutoRangeCount;
-    throw;
   }
-  --FAutoRangeCount;
   CalcAutoRange();
   UpdateScrollBars();
 }
@@ -338,8 +328,7 @@ const TClassInfo& TScrollBox::StaticClass() {
           .Prop("ParentFont", &T::ParentFont, &T::SetParentFont, Default{true})
           .Prop("ParentShowHint", &T::ParentShowHint, &T::SetParentShowHint, Default{true})
           .Prop("ShowHint", &T::ShowHint, &T::SetShowHint, StoredBy{&T::IsShowHintStored})
-          .Prop("TabOrder", &T::TabOrder, &T::SetTabOrder, TypeIs{TabOrderTypeInfo()},
-                Default{-1})
+          .Prop("TabOrder", &T::TabOrder, &T::SetTabOrder, TypeIs{TabOrderTypeInfo()}, Default{-1})
           .Prop("TabStop", &T::TabStop, &T::SetTabStop, Default{false})
           .Prop("Visible", &T::Visible, &T::SetVisible, Default{true})
           .Prop("OnClick", &T::GetOnClick, &T::SetOnClick)
@@ -356,14 +345,12 @@ const TClassInfo& TScrollBox::StaticClass() {
 }
 
 TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner) {
-  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                   csDoubleClicks};
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   SetBounds(FLeft, FTop, 185, 41);
 }
 
 void TScrollBox::SetBorderStyle(TBorderStyle v) {
-  if (FBorderStyle == v) return;
-  FBorderStyle = v;
+  if (!SetField(FBorderStyle, v)) return;
   RecreateWnd();
 }
 
@@ -394,8 +381,7 @@ const TClassInfo& TCustomForm::StaticClass() {
 }
 
 TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) {
-  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                   csDoubleClicks};
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   SetBounds(0, 0, 320, 240);
   FVisible = false;
   SetParentColor(false);
@@ -406,8 +392,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) {
 TCustomForm::~TCustomForm() = default;
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
-  if (FBorderStyle == v) return;
-  FBorderStyle = v;
+  if (!SetField(FBorderStyle, v)) return;
   RecreateWnd();
 }
 

@@ -177,7 +177,9 @@ HFONT TFont::Handle() {
     lf.lfUnderline = FStyle.Contains(fsUnderline) ? 1 : 0;
     lf.lfStrikeOut = FStyle.Contains(fsStrikeOut) ? 1 : 0;
     lf.lfCharSet = FCharset;
-    lf.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+    lf.lfPitchAndFamily = FPitch == fpFixed      ? FIXED_PITCH
+                          : FPitch == fpVariable ? VARIABLE_PITCH
+                                                 : DEFAULT_PITCH;
     // The face name is cut to what a LOGFONT holds.
     FName.copy(lf.lfFaceName, LF_FACESIZE - 1);
     FHandle = CreateFontIndirect(&lf);
@@ -194,33 +196,27 @@ void TFont::FontChanged() {
 }
 
 void TFont::SetCharset(TFontCharset v) {
-  if (FCharset == v) return;
-  FCharset = v;
+  if (!SetField(FCharset, v)) return;
   FontChanged();
 }
 void TFont::SetColor(TColor v) {
-  if (FColor == v) return;
-  FColor = v;
+  if (!SetField(FColor, v)) return;
   Changed();
 }
 void TFont::SetHeight(int32_t v) {
-  if (FHeight == v) return;
-  FHeight = v;
+  if (!SetField(FHeight, v)) return;
   FontChanged();
 }
 void TFont::SetName(const std::string& v) {
-  if (FName == v || v.empty()) return;
-  FName = v;
+  if (v.empty() || !SetField(FName, v)) return;
   FontChanged();
 }
 void TFont::SetPitch(TFontPitch v) {
-  if (FPitch == v) return;
-  FPitch = v;
+  if (!SetField(FPitch, v)) return;
   FontChanged();
 }
 void TFont::SetStyle(TFontStyles v) {
-  if (FStyle == v) return;
-  FStyle = v;
+  if (!SetField(FStyle, v)) return;
   FontChanged();
 }
 
@@ -240,12 +236,11 @@ void TFont::SetSize(int32_t v) {
 // ---------------------------------------------------------------------------
 
 const TClassInfo& TBrush::StaticClass() {
-  static const TClassInfo info = TClassBuilder<TBrush>("TBrush")
-                                     .CreatablePlain()
-                                     .Prop("Color", &TBrush::Color, &TBrush::SetColor,
-                                           Default{clWhite})
-                                     .Prop("Style", &TBrush::Style, &TBrush::SetStyle,
-                                           Default{bsSolid});
+  static const TClassInfo info =
+      TClassBuilder<TBrush>("TBrush")
+          .CreatablePlain()
+          .Prop("Color", &TBrush::Color, &TBrush::SetColor, Default{clWhite})
+          .Prop("Style", &TBrush::Style, &TBrush::SetStyle, Default{bsSolid});
   return info;
 }
 
@@ -280,24 +275,21 @@ void TBrush::BrushChanged() {
 }
 
 void TBrush::SetColor(TColor v) {
-  if (FColor == v) return;
-  FColor = v;
+  if (!SetField(FColor, v)) return;
   if (FStyle == bsClear) FStyle = bsSolid;
   BrushChanged();
 }
 void TBrush::SetStyle(TBrushStyle v) {
-  if (FStyle == v) return;
-  FStyle = v;
+  if (!SetField(FStyle, v)) return;
   BrushChanged();
 }
 
 const TClassInfo& TPen::StaticClass() {
-  static const TClassInfo info =
-      TClassBuilder<TPen>("TPen")
-          .CreatablePlain()
-          .Prop("Color", &TPen::Color, &TPen::SetColor, Default{clBlack})
-          .Prop("Style", &TPen::Style, &TPen::SetStyle, Default{psSolid})
-          .Prop("Width", &TPen::Width, &TPen::SetWidth, Default{1});
+  static const TClassInfo info = TClassBuilder<TPen>("TPen")
+                                     .CreatablePlain()
+                                     .Prop("Color", &TPen::Color, &TPen::SetColor, Default{clBlack})
+                                     .Prop("Style", &TPen::Style, &TPen::SetStyle, Default{psSolid})
+                                     .Prop("Width", &TPen::Width, &TPen::SetWidth, Default{1});
   return info;
 }
 
@@ -331,18 +323,15 @@ void TPen::PenChanged() {
 }
 
 void TPen::SetColor(TColor v) {
-  if (FColor == v) return;
-  FColor = v;
+  if (!SetField(FColor, v)) return;
   PenChanged();
 }
 void TPen::SetWidth(int32_t v) {
-  if (FWidth == v) return;
-  FWidth = v;
+  if (!SetField(FWidth, v)) return;
   PenChanged();
 }
 void TPen::SetStyle(TPenStyle v) {
-  if (FStyle == v) return;
-  FStyle = v;
+  if (!SetField(FStyle, v)) return;
   PenChanged();
 }
 
