@@ -43,7 +43,8 @@ class TControlScrollBar : public TPersistent {
   // The client extent along the bar, and how far the content can scroll.
   int32_t ControlSize() const;
   int32_t CalcRange() const;
-  // Handles a WM_HSCROLL or WM_VSCROLL for the control.
+  // Handles a WM_HSCROLL or WM_VSCROLL for the control. A step past the
+  // 32-bit limits saturates before the position is kept within the range.
   void ScrollMessage(TMessage& message);
 
  private:
@@ -73,7 +74,8 @@ class TScrollingWinControl : public TWinControl {
   void SetVertScrollBar(TControlScrollBar* v) { FVertScrollBar->Assign(v); }
   bool AutoScroll() const { return FAutoScroll; }
   void SetAutoScroll(bool v);
-  // Moves the content (the child controls) by the given distances.
+  // Moves the content (the child controls) by the given distances; a place
+  // beyond 32 bits saturates to INT32_MIN or INT32_MAX.
   void ScrollBy(int32_t dx, int32_t dy);
   // Sizes the ranges to the children (with AutoScroll) and shows, hides
   // and sets the window's scroll bars.

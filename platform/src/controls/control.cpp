@@ -50,14 +50,18 @@ void TControl::SetBoundsRect(const TRect& r) {
 void TControl::UpdateBoundsRect(const TRect& r) {
   FLeft = r.Left;
   FTop = r.Top;
-  FWidth = r.Right - r.Left;
-  FHeight = r.Bottom - r.Top;
+  FWidth = Saturate32(int64_t{r.Right} - r.Left);
+  FHeight = Saturate32(int64_t{r.Bottom} - r.Top);
 }
 
 TRect TControl::GetClientRect() const { return Rect(0, 0, FWidth, FHeight); }
 
-void TControl::SetClientWidth(int32_t v) { SetWidth(FWidth - ClientWidth() + v); }
-void TControl::SetClientHeight(int32_t v) { SetHeight(FHeight - ClientHeight() + v); }
+void TControl::SetClientWidth(int32_t v) {
+  SetWidth(Saturate32(int64_t{FWidth} - ClientWidth() + v));
+}
+void TControl::SetClientHeight(int32_t v) {
+  SetHeight(Saturate32(int64_t{FHeight} - ClientHeight() + v));
+}
 
 TPoint TControl::ClientOrigin() const {
   if (auto* w = dynamic_cast<const TWinControl*>(this); w && w->HandleAllocated()) {
@@ -66,18 +70,18 @@ TPoint TControl::ClientOrigin() const {
     return p;
   }
   if (!FParent) return TPoint{FLeft, FTop};
-  TPoint p = FParent->ClientOrigin();
-  return TPoint{p.X + FLeft, p.Y + FTop};
+  const TPoint p = FParent->ClientOrigin();
+  return TPoint{Saturate32(int64_t{p.X} + FLeft), Saturate32(int64_t{p.Y} + FTop)};
 }
 
 TPoint TControl::ClientToScreen(const TPoint& p) const {
-  TPoint o = ClientOrigin();
-  return TPoint{p.X + o.X, p.Y + o.Y};
+  const TPoint o = ClientOrigin();
+  return TPoint{Saturate32(int64_t{p.X} + o.X), Saturate32(int64_t{p.Y} + o.Y)};
 }
 
 TPoint TControl::ScreenToClient(const TPoint& p) const {
-  TPoint o = ClientOrigin();
-  return TPoint{p.X - o.X, p.Y - o.Y};
+  const TPoint o = ClientOrigin();
+  return TPoint{Saturate32(int64_t{p.X} - o.X), Saturate32(int64_t{p.Y} - o.Y)};
 }
 
 void TControl::SetParent(TWinControl* parent) {

@@ -56,6 +56,16 @@ bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELA
 
 constexpr WPARAM kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
+// A point of a window's client area packed as a point of a child control:
+// the low words of the offset from the control's top-left corner, as the
+// system packs points. The offset is taken wide, so that a control however
+// far away gets the low words that 32-bit arithmetic would give, without
+// overflowing.
+LPARAM LocalPoint(int32_t x, int32_t y, const TControl* control) {
+  return MAKELPARAM(static_cast<WORD>(int64_t{x} - control->Left()),
+                    static_cast<WORD>(int64_t{y} - control->Top()));
+}
+
 }  // namespace
 
 // 1. A mouse message of a window goes to its child control under the mouse,
@@ -79,10 +89,8 @@ bool TWinControl::IsControlMouseMsg(TMessage& m) {
     control = ControlAtPos(TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, false);
   }
   if (!control) return false;
-  const int32_t x = GET_X_LPARAM(m.LParam) - control->Left();
-  const int32_t y = GET_Y_LPARAM(m.LParam) - control->Top();
-  m.Result =
-      control->Perform(m.Msg, m.WParam, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+  m.Result = control->Perform(m.Msg, m.WParam,
+                              LocalPoint(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam), control));
   return true;
 }
 
@@ -94,10 +102,7 @@ TControl* TWinControl::ControlAtPos(const TPoint& pos, bool allowDisabled) const
     if (!shown || !(c->Enabled() || allowDisabled)) continue;
     const TRect r = c->BoundsRect();
     if (!PtInRect(r, pos)) continue;
-    const TPoint local{pos.X - r.Left, pos.Y - r.Top};
-    if (c->Perform(CM_HITTEST, 0,
-                   MAKELPARAM(static_cast<WORD>(local.X), static_cast<WORD>(local.Y))) != 0)
-      return c;
+    if (c->Perform(CM_HITTEST, 0, LocalPoint(pos.X, pos.Y, c)) != 0) return c;
   }
   return nullptr;
 }

@@ -169,11 +169,11 @@ void TWinControl::DoAlign(TControl* control, TRect& rect, TAlign align) {
       case alTop:
         return c1->Top() < c2->Top();
       case alBottom:
-        return c1->Top() + c1->Height() > c2->Top() + c2->Height();
+        return int64_t{c1->Top()} + c1->Height() > int64_t{c2->Top()} + c2->Height();
       case alLeft:
         return c1->Left() < c2->Left();
       case alRight:
-        return c1->Left() + c1->Width() > c2->Left() + c2->Width();
+        return int64_t{c1->Left()} + c1->Width() > int64_t{c2->Left()} + c2->Width();
       default:
         return false;
     }
@@ -188,30 +188,30 @@ void TWinControl::DoAlign(TControl* control, TRect& rect, TAlign align) {
     list.insert(list.begin() + static_cast<long>(j), c);
   }
   for (TControl* c : list) {
-    int32_t w = rect.Right - rect.Left;
+    int64_t w = int64_t{rect.Right} - rect.Left;
     if (w < 0 || align == alLeft || align == alRight) w = c->Width();
-    int32_t h = rect.Bottom - rect.Top;
+    int64_t h = int64_t{rect.Bottom} - rect.Top;
     if (h < 0 || align == alTop || align == alBottom) h = c->Height();
     int32_t l = rect.Left, t = rect.Top;
     switch (align) {
       case alTop:
-        rect.Top += h;
+        rect.Top = Saturate32(rect.Top + h);
         break;
       case alBottom:
-        rect.Bottom -= h;
+        rect.Bottom = Saturate32(rect.Bottom - h);
         t = rect.Bottom;
         break;
       case alLeft:
-        rect.Left += w;
+        rect.Left = Saturate32(rect.Left + w);
         break;
       case alRight:
-        rect.Right -= w;
+        rect.Right = Saturate32(rect.Right - w);
         l = rect.Right;
         break;
       default:
         break;
     }
-    c->SetBounds(l, t, w, h);
+    c->SetBounds(l, t, Saturate32(w), Saturate32(h));
   }
 }
 

@@ -154,16 +154,16 @@ void TControlScrollBar::ScrollMessage(TMessage& m) {
   const int32_t page = ControlSize();
   switch (code) {
     case SB_LINEUP:
-      SetPosition(FPosition - FIncrement);
+      SetPosition(Saturate32(int64_t{FPosition} - FIncrement));
       break;
     case SB_LINEDOWN:
-      SetPosition(FPosition + FIncrement);
+      SetPosition(Saturate32(int64_t{FPosition} + FIncrement));
       break;
     case SB_PAGEUP:
-      SetPosition(FPosition - page);
+      SetPosition(Saturate32(int64_t{FPosition} - page));
       break;
     case SB_PAGEDOWN:
-      SetPosition(FPosition + page);
+      SetPosition(Saturate32(int64_t{FPosition} + page));
       break;
     case SB_THUMBPOSITION:
       SetPosition(pos);
@@ -220,7 +220,8 @@ void TScrollingWinControl::ScrollBy(int32_t dx, int32_t dy) {
   Finally enable{[this] { EnableAlign(); }};
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+    c->SetBounds(Saturate32(int64_t{c->Left()} + dx), Saturate32(int64_t{c->Top()} + dy),
+                 c->Width(), c->Height());
   }
   Invalidate();
 }

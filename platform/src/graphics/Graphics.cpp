@@ -230,7 +230,7 @@ int32_t TFont::Size() const {
 void TFont::SetSize(int32_t v) {
   int64_t num = -static_cast<int64_t>(v) * 96;
   int64_t q = (std::llabs(num) * 2 + 72) / (2 * 72);
-  SetHeight(static_cast<int32_t>(num < 0 ? -q : q));
+  SetHeight(Saturate32(num < 0 ? -q : q));
 }
 
 // ---------------------------------------------------------------------------
@@ -505,7 +505,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   Changing();
   RequiredState({csHandleValid, csFontValid, csBrushValid});
   ExtTextOut(FHandle, x, y, 0, nullptr, text.data(), static_cast<UINT>(text.size()), nullptr);
-  MoveTo(x + TextWidth(text), y);
+  MoveTo(Saturate32(int64_t{x} + TextWidth(text)), y);
   Changed();
 }
 

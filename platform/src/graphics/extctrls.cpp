@@ -18,7 +18,9 @@ void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, 
     canvas->Pen()->SetColor(topColor);
     canvas->Polyline({Point(l, b), Point(l, t), Point(r, t)});
     canvas->Pen()->SetColor(bottomColor);
-    canvas->Polyline({Point(r, t), Point(r, b), Point(l - 1, b)});
+    // The last point is not drawn: one left of the ring, to end on its
+    // corner (at INT32_MIN the corner itself, which is off any screen).
+    canvas->Polyline({Point(r, t), Point(r, b), Point(Saturate32(left - 1), b)});
     ++left;
     ++top;
     --right;
