@@ -42,24 +42,18 @@ constexpr UINT CM_CONTROLCHANGE = CM_BASE + 54;
 constexpr UINT CM_CHANGED = CM_BASE + 55;
 
 VCL_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)
-VCL_ENUM(TControlStyleEnum, csAcceptsControls, csCaptureMouse, csDesignInteractive,
-         csClickEvents, csFramed, csSetCaption, csOpaque, csDoubleClicks, csFixedWidth,
-         csFixedHeight, csNoDesignVisible, csReplicatable, csNoStdEvents, csDisplayDragImage,
-         csReflector)
+VCL_ENUM(TControlStyleEnum, csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents,
+         csFramed, csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight,
+         csNoDesignVisible, csReplicatable, csNoStdEvents, csDisplayDragImage, csReflector)
 VCL_SET(TControlStyle, TControlStyleEnum)
-VCL_ENUM(TControlStateEnum, csLButtonDown, csClicked, csPalette, csReadingState,
-         csAlignmentNeeded, csFocusing, csCreating, csPaintCopy, csCustomPaint,
-         csDestroyingHandle)
+VCL_ENUM(TControlStateEnum, csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded,
+         csFocusing, csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle)
 VCL_SET(TControlState, TControlStateEnum)
 VCL_ENUM(TDragMode, dmManual, dmAutomatic)
 VCL_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
 VCL_ENUM(TShiftStateEnum, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 VCL_SET(TShiftState, TShiftStateEnum)
 VCL_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
-VCL_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
-// The border style of controls: the first two of the form border styles.
-using TBorderStyle = TFormBorderStyle;
-PTypeInfo BorderStyleTypeInfo();
 
 // A cursor: one of the platform's standard shapes (negative) or a cursor
 // an application added to Screen.Cursors.
@@ -127,6 +121,19 @@ struct TCreateParams {
 // The key state of a mouse message as a shift state.
 TShiftState KeysToShiftState(WPARAM keys);
 
+// The application and the screen as the controls reach them. The Forms unit,
+// which owns both objects, sets these when it starts, so that the controls
+// depend on neither.
+//   ApplicationHandleException: an exception that a message handler raised
+//     (the application's HandleException); unset, the exception goes on.
+//   GetScreenCursor: the cursor shown over every control while it is not
+//     crDefault (Screen.Cursor); unset, crDefault.
+//   GetCursorHandle: the handle of a cursor index (Screen.Cursors); unset, a
+//     control leaves its cursor to the window's default handling.
+extern void (*ApplicationHandleException)(Exception& e);
+extern TCursor (*GetScreenCursor)();
+extern HCURSOR (*GetCursorHandle)(int index);
+
 // ---------------------------------------------------------------------------
 
 class TControl : public TComponent {
@@ -144,15 +151,24 @@ class TControl : public TComponent {
   int32_t Height() const { return FHeight; }
   void SetHeight(int32_t v) { SetBounds(FLeft, FTop, FWidth, v); }
   virtual void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
-  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  // Right and Bottom are Left + Width and Top + Height, saturated to 32 bits.
+  TRect BoundsRect() const {
+    return TRect{FLeft, FTop, Saturate32(int64_t{FLeft} + FWidth),
+                 Saturate32(int64_t{FTop} + FHeight)};
+  }
   // Width and height are Right - Left and Bottom - Top, limited to 32 bits.
   void SetBoundsRect(const TRect& r);
   virtual TRect GetClientRect() const;
   TRect ClientRect() const { return GetClientRect(); }
+  // Setting a client size sizes the control by the same difference; a size
+  // beyond 32 bits saturates, so that a client size of INT32_MAX gives the
+  // largest width (height) there is and the client area inside it.
   int32_t ClientWidth() const { return GetClientRect().Right; }
   void SetClientWidth(int32_t v);
   int32_t ClientHeight() const { return GetClientRect().Bottom; }
   void SetClientHeight(int32_t v);
+  // Screen points of the client area; sums and differences beyond 32 bits
+  // saturate to INT32_MIN or INT32_MAX.
   TPoint ClientOrigin() const;
   TPoint ClientToScreen(const TPoint& p) const;
   TPoint ScreenToClient(const TPoint& p) const;
@@ -266,8 +282,17 @@ class TControl : public TComponent {
   virtual void InvalidateControl(bool isVisible, bool isOpaque);
   void FontChanged(TObject* sender);
   virtual void SetZOrder(bool topMost);
+  // Takes the bounds of a rectangle; a width or height beyond 32 bits
+  // saturates.
   void UpdateBoundsRect(const TRect& r);
+  // The step that every Parent... property setter (ParentColor, ParentFont,
+  // ParentShowHint, ParentCtl3D) shares.
+  void SetParentProperty(bool& field, bool v, UINT takeFromParent);
   void DefineProperties(TFiler* filer) override;
+  // Whether the designer of this control, the top of its parent chain, keeps
+  // a message sent to `sender`, a control on it. A form asks its designer;
+  // other controls have none.
+  virtual bool IsDesignMsg(TControl* sender, TMessage& message);
 
   // Message handlers.
   void WMMouseMove(TMessage& m);
@@ -275,7 +300,6 @@ class TControl : public TComponent {
   void WMButtonUp(TMessage& m, TMouseButton button);
   void WMCancelMode(TMessage& m);
   void WMCaptureChanged(TMessage& m);
-  void WMWindowPosChanged(TMessage& m);
   void CMVisibleChanged(TMessage& m);
   void CMEnabledChanged(TMessage& m);
   void CMColorChanged(TMessage& m);
@@ -398,6 +422,9 @@ class TWinControl : public TControl {
   void UpdateControlState();
   void UpdateShowing();
   virtual void AlignControls(TControl* control, TRect& rect);
+  // Whether the control shows on the screen with no parent control (a form
+  // does); any other control shows only inside a shown parent.
+  virtual bool ShowsWithoutParent() const { return false; }
   void AlignControl(TControl* control);
   virtual void PaintWindow(HDC dc);
   void PaintHandler(TMessage& m);
@@ -432,7 +459,7 @@ class TWinControl : public TControl {
   THelpContext FHelpContext = 0;
   TBrush* FBrush;
   int FAlignLevel = 0;
-  std::vector<TControl*> FControls;     // non-windowed children
+  std::vector<TControl*> FControls;        // non-windowed children
   std::vector<TWinControl*> FWinControls;  // windowed children; their order is the tab order
   std::vector<TWinControl*> FTabList;
 
@@ -444,6 +471,9 @@ class TWinControl : public TControl {
   int TabIndex() const;
   void InsertChild(TControl* c);
   void RemoveChild(TControl* c);
+  // Places the children of one alignment in rect and takes their room off
+  // it. An edge moved beyond 32 bits saturates; a control gets its own
+  // width or height where the room left is negative.
   void DoAlign(TControl* control, TRect& rect, TAlign align);
 };
 

@@ -9,6 +9,10 @@
 class TScrollingWinControl;
 
 VCL_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
+VCL_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
+// The border style of controls: the first two of the form border styles.
+using TBorderStyle = TFormBorderStyle;
+PTypeInfo BorderStyleTypeInfo();
 
 // One scroll bar of a scrolling control: its range (the content's extent)
 // and position (how far the content is scrolled).
@@ -39,7 +43,8 @@ class TControlScrollBar : public TPersistent {
   // The client extent along the bar, and how far the content can scroll.
   int32_t ControlSize() const;
   int32_t CalcRange() const;
-  // Handles a WM_HSCROLL or WM_VSCROLL for the control.
+  // Handles a WM_HSCROLL or WM_VSCROLL for the control. A step past the
+  // 32-bit limits saturates before the position is kept within the range.
   void ScrollMessage(TMessage& message);
 
  private:
@@ -69,7 +74,8 @@ class TScrollingWinControl : public TWinControl {
   void SetVertScrollBar(TControlScrollBar* v) { FVertScrollBar->Assign(v); }
   bool AutoScroll() const { return FAutoScroll; }
   void SetAutoScroll(bool v);
-  // Moves the content (the child controls) by the given distances.
+  // Moves the content (the child controls) by the given distances; a place
+  // beyond 32 bits saturates to INT32_MIN or INT32_MAX.
   void ScrollBy(int32_t dx, int32_t dy);
   // Sizes the ranges to the children (with AutoScroll) and shows, hides
   // and sets the window's scroll bars.
@@ -158,6 +164,8 @@ class TCustomForm : public TScrollingWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void Dispatch(TMessage& message) override;
+  bool IsDesignMsg(TControl* sender, TMessage& message) override;
+  bool ShowsWithoutParent() const override { return true; }
 
  private:
   TDesigner* FDesigner = nullptr;

@@ -110,7 +110,8 @@ class TFont : public TGraphicsObject {
   void SetName(const std::string& v);
   TFontPitch Pitch() const { return FPitch; }
   void SetPitch(TFontPitch v);
-  // The size in points at the screen's 96 pixels per inch.
+  // The size in points at the screen's 96 pixels per inch. A size whose
+  // height in pixels is beyond 32 bits gives the limit's height.
   int32_t Size() const;
   void SetSize(int32_t v);
   TFontStyles Style() const { return FStyle; }
@@ -218,7 +219,8 @@ class TCanvas : public TPersistent {
   void SetPixels(int x, int y, TColor color);
 
   // Text with the font, on the brush's colour unless the brush is bsClear.
-  // TextOut leaves the pen position after the text.
+  // TextOut leaves the pen position after the text (at INT32_MAX when that
+  // lies beyond 32 bits).
   void TextOut(int x, int y, const std::string& text);
   // The text drawn at (x, y), clipped to rect, which is first filled with
   // the brush unless it is bsClear.
@@ -249,9 +251,3 @@ class TCanvas : public TPersistent {
   TPen* FPen;
   TFont* FFont;
 };
-
-// Draws a 3D frame `width` pixels wide just inside rect, ring by ring from
-// the outside: the top and left edges of each ring in topColor, the bottom
-// and right edges in bottomColor. Answers rect shrunk by `width` on every
-// side. Rings that no longer fit inside the rectangle are not drawn.
-void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width);

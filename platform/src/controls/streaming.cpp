@@ -12,10 +12,7 @@ void TControl::DefineProperties(TFiler* filer) { TComponent::DefineProperties(fi
 // parent (colour, font, hints), as a control inserted in code does.
 void TControl::ReadState(TReader* reader) {
   FControlState.Include(csReadingState);
-  struct Done {
-    TControl* c;
-    ~Done() { c->FControlState.Exclude(csReadingState); }
-  } done{this};
+  Finally done{[this] { FControlState.Exclude(csReadingState); }};
   if (auto* parent = dynamic_cast<TWinControl*>(reader->Parent())) SetParent(parent);
   TComponent::ReadState(reader);
   FControlState.Exclude(csReadingState);
@@ -54,10 +51,7 @@ void TWinControl::SetChildOrder(TComponent* child, int order) {
 // read, the control takes its parent's 3D look and shows as its parent does.
 void TWinControl::ReadState(TReader* reader) {
   DisableAlign();
-  struct Enable {
-    TWinControl* c;
-    ~Enable() { c->EnableAlign(); }
-  } enable{this};
+  Finally enable{[this] { EnableAlign(); }};
   TControl::ReadState(reader);
   if (FParent) {
     Perform(CM_PARENTCTL3DCHANGED, 0, 0);

@@ -6,8 +6,12 @@ TApplication* Application = nullptr;
 
 namespace {
 // The application object exists for the whole process.
+// It takes the exceptions that the controls' message handlers raise.
 struct ApplicationInit {
-  ApplicationInit() { Application = new TApplication(nullptr); }
+  ApplicationInit() {
+    Application = new TApplication(nullptr);
+    ApplicationHandleException = [](Exception& e) { Application->HandleException(e); };
+  }
 };
 ApplicationInit applicationInit;
 
@@ -16,6 +20,11 @@ PTypeInfo ScrollBarIncTypeInfo() {
   return info;
 }
 }  // namespace
+
+PTypeInfo BorderStyleTypeInfo() {
+  static const PTypeInfo info = MakeEnumTypeInfo("TBorderStyle", "bsNone, bsSingle");
+  return info;
+}
 
 // ---------------------------------------------------------------------------
 // TControlScrollBar
@@ -145,16 +154,16 @@ void TControlScrollBar::ScrollMessage(TMessage& m) {
   const int32_t page = ControlSize();
   switch (code) {
     case SB_LINEUP:
-      SetPosition(FPosition - FIncrement);
+      SetPosition(Saturate32(int64_t{FPosition} - FIncrement));
       break;
     case SB_LINEDOWN:
-      SetPosition(FPosition + FIncrement);
+      SetPosition(Saturate32(int64_t{FPosition} + FIncrement));
       break;
     case SB_PAGEUP:
-      SetPosition(FPosition - page);
+      SetPosition(Saturate32(int64_t{FPosition} - page));
       break;
     case SB_PAGEDOWN:
-      SetPosition(FPosition + page);
+      SetPosition(Saturate32(int64_t{FPosition} + page));
       break;
     case SB_THUMBPOSITION:
       SetPosition(pos);
@@ -196,8 +205,7 @@ TScrollingWinControl::~TScrollingWinControl() {
 }
 
 void TScrollingWinControl::SetAutoScroll(bool v) {
-  if (FAutoScroll == v) return;
-  FAutoScroll = v;
+  if (!SetField(FAutoScroll, v)) return;
   if (v) {
     CalcAutoRange();
   } else {
@@ -209,13 +217,11 @@ void TScrollingWinControl::SetAutoScroll(bool v) {
 void TScrollingWinControl::ScrollBy(int32_t dx, int32_t dy) {
   if (dx == 0 && dy == 0) return;
   DisableAlign();
-  struct Enable {
-    TScrollingWinControl* c;
-    ~Enable() { c->EnableAlign(); }
-  } enable{this};
+  Finally enable{[this] { EnableAlign(); }};
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+    c->SetBounds(Saturate32(int64_t{c->Left()} + dx), Saturate32(int64_t{c->Top()} + dy),
+                 c->Width(), c->Height());
   }
   Invalidate();
 }
@@ -229,10 +235,7 @@ void TScrollingWinControl::CalcAutoRange() {
 void TScrollingWinControl::UpdateScrollBars() {
   if (FUpdatingScrollBars || !HandleAllocated()) return;
   FUpdatingScrollBars = true;
-  struct Reset {
-    bool& f;
-    ~Reset() { f = false; }
-  } reset{FUpdatingScrollBars};
+  Finally reset{[this] { FUpdatingScrollBars = false; }};
   // A bar that appears narrows the client area along the other axis: a
   // second pass settles both.
   for (int pass = 0; pass < 2; ++pass) {
@@ -271,14 +274,11 @@ void TScrollingWinControl::WMVScroll(TMessage& m) {
 }
 
 void TScrollingWinControl::WMSize(TMessage& m) {
-  ++FAutoRangeCount;
-  try {
+  {
+    ++FAutoRangeCount;
+    Finally done{[this] { --FAutoRangeCount; }};
     TWinControl::Dispatch(m);
-  } catch (...) {
-    --FAutoRangeCount;
-    throw;
   }
-  --FAutoRangeCount;
   CalcAutoRange();
   UpdateScrollBars();
 }
@@ -329,8 +329,7 @@ const TClassInfo& TScrollBox::StaticClass() {
           .Prop("ParentFont", &T::ParentFont, &T::SetParentFont, Default{true})
           .Prop("ParentShowHint", &T::ParentShowHint, &T::SetParentShowHint, Default{true})
           .Prop("ShowHint", &T::ShowHint, &T::SetShowHint, StoredBy{&T::IsShowHintStored})
-          .Prop("TabOrder", &T::TabOrder, &T::SetTabOrder, TypeIs{TabOrderTypeInfo()},
-                Default{-1})
+          .Prop("TabOrder", &T::TabOrder, &T::SetTabOrder, TypeIs{TabOrderTypeInfo()}, Default{-1})
           .Prop("TabStop", &T::TabStop, &T::SetTabStop, Default{false})
           .Prop("Visible", &T::Visible, &T::SetVisible, Default{true})
           .Prop("OnClick", &T::GetOnClick, &T::SetOnClick)
@@ -347,14 +346,12 @@ const TClassInfo& TScrollBox::StaticClass() {
 }
 
 TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner) {
-  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                   csDoubleClicks};
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   SetBounds(FLeft, FTop, 185, 41);
 }
 
 void TScrollBox::SetBorderStyle(TBorderStyle v) {
-  if (FBorderStyle == v) return;
-  FBorderStyle = v;
+  if (!SetField(FBorderStyle, v)) return;
   RecreateWnd();
 }
 
@@ -385,8 +382,7 @@ const TClassInfo& TCustomForm::StaticClass() {
 }
 
 TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) {
-  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                   csDoubleClicks};
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   SetBounds(0, 0, 320, 240);
   FVisible = false;
   SetParentColor(false);
@@ -397,12 +393,15 @@ TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) {
 TCustomForm::~TCustomForm() = default;
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
-  if (FBorderStyle == v) return;
-  FBorderStyle = v;
+  if (!SetField(FBorderStyle, v)) return;
   RecreateWnd();
 }
 
 void TCustomForm::Close() { Hide(); }
+
+bool TCustomForm::IsDesignMsg(TControl* sender, TMessage& message) {
+  return FDesigner && FDesigner->IsDesignMsg(sender, message);
+}
 
 void TCustomForm::CreateParams(TCreateParams& params) {
   TScrollingWinControl::CreateParams(params);

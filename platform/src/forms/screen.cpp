@@ -10,8 +10,13 @@ TScreen* Screen = nullptr;
 namespace {
 
 // The screen object exists for the whole process.
+// The controls take their cursors from it.
 struct ScreenInit {
-  ScreenInit() { Screen = new TScreen(nullptr); }
+  ScreenInit() {
+    Screen = new TScreen(nullptr);
+    GetScreenCursor = [] { return Screen->Cursor(); };
+    GetCursorHandle = [](int index) { return Screen->Cursors(index); };
+  }
 };
 ScreenInit screenInit;
 
@@ -108,15 +113,12 @@ void TScreen::SetCursors(int index, HCURSOR handle) {
 // A new screen cursor shows at once; going back to crDefault lets the window
 // under the mouse choose again through WM_SETCURSOR.
 void TScreen::SetCursor(TCursor v) {
-  if (v == FCursor) return;
-  FCursor = v;
+  if (!SetField(FCursor, v)) return;
   if (v == crDefault) {
     TPoint p;
     GetCursorPos(&p);
     if (HWND wnd = WindowFromPoint(p)) {
-      const LRESULT code =
-          SendMessage(wnd, WM_NCHITTEST, 0,
-                      MAKELPARAM(static_cast<WORD>(p.X), static_cast<WORD>(p.Y)));
+      const LRESULT code = SendMessage(wnd, WM_NCHITTEST, 0, PackPoint(p.X, p.Y));
       SendMessage(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd),
                   MAKELPARAM(static_cast<WORD>(code), static_cast<WORD>(WM_MOUSEMOVE)));
       return;

@@ -1,15 +1,8 @@
 #include "vcl/Graphics.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <cstdlib>
 
 namespace {
-
-int32_t ClampToInt32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
 
 struct ColorName {
   int32_t Value;
@@ -184,7 +177,9 @@ HFONT TFont::Handle() {
     lf.lfUnderline = FStyle.Contains(fsUnderline) ? 1 : 0;
     lf.lfStrikeOut = FStyle.Contains(fsStrikeOut) ? 1 : 0;
     lf.lfCharSet = FCharset;
-    lf.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+    lf.lfPitchAndFamily = FPitch == fpFixed      ? FIXED_PITCH
+                          : FPitch == fpVariable ? VARIABLE_PITCH
+                                                 : DEFAULT_PITCH;
     // The face name is cut to what a LOGFONT holds.
     FName.copy(lf.lfFaceName, LF_FACESIZE - 1);
     FHandle = CreateFontIndirect(&lf);
@@ -201,33 +196,27 @@ void TFont::FontChanged() {
 }
 
 void TFont::SetCharset(TFontCharset v) {
-  if (FCharset == v) return;
-  FCharset = v;
+  if (!SetField(FCharset, v)) return;
   FontChanged();
 }
 void TFont::SetColor(TColor v) {
-  if (FColor == v) return;
-  FColor = v;
+  if (!SetField(FColor, v)) return;
   Changed();
 }
 void TFont::SetHeight(int32_t v) {
-  if (FHeight == v) return;
-  FHeight = v;
+  if (!SetField(FHeight, v)) return;
   FontChanged();
 }
 void TFont::SetName(const std::string& v) {
-  if (FName == v || v.empty()) return;
-  FName = v;
+  if (v.empty() || !SetField(FName, v)) return;
   FontChanged();
 }
 void TFont::SetPitch(TFontPitch v) {
-  if (FPitch == v) return;
-  FPitch = v;
+  if (!SetField(FPitch, v)) return;
   FontChanged();
 }
 void TFont::SetStyle(TFontStyles v) {
-  if (FStyle == v) return;
-  FStyle = v;
+  if (!SetField(FStyle, v)) return;
   FontChanged();
 }
 
@@ -241,18 +230,17 @@ int32_t TFont::Size() const {
 void TFont::SetSize(int32_t v) {
   int64_t num = -static_cast<int64_t>(v) * 96;
   int64_t q = (std::llabs(num) * 2 + 72) / (2 * 72);
-  SetHeight(static_cast<int32_t>(num < 0 ? -q : q));
+  SetHeight(Saturate32(num < 0 ? -q : q));
 }
 
 // ---------------------------------------------------------------------------
 
 const TClassInfo& TBrush::StaticClass() {
-  static const TClassInfo info = TClassBuilder<TBrush>("TBrush")
-                                     .CreatablePlain()
-                                     .Prop("Color", &TBrush::Color, &TBrush::SetColor,
-                                           Default{clWhite})
-                                     .Prop("Style", &TBrush::Style, &TBrush::SetStyle,
-                                           Default{bsSolid});
+  static const TClassInfo info =
+      TClassBuilder<TBrush>("TBrush")
+          .CreatablePlain()
+          .Prop("Color", &TBrush::Color, &TBrush::SetColor, Default{clWhite})
+          .Prop("Style", &TBrush::Style, &TBrush::SetStyle, Default{bsSolid});
   return info;
 }
 
@@ -287,24 +275,21 @@ void TBrush::BrushChanged() {
 }
 
 void TBrush::SetColor(TColor v) {
-  if (FColor == v) return;
-  FColor = v;
+  if (!SetField(FColor, v)) return;
   if (FStyle == bsClear) FStyle = bsSolid;
   BrushChanged();
 }
 void TBrush::SetStyle(TBrushStyle v) {
-  if (FStyle == v) return;
-  FStyle = v;
+  if (!SetField(FStyle, v)) return;
   BrushChanged();
 }
 
 const TClassInfo& TPen::StaticClass() {
-  static const TClassInfo info =
-      TClassBuilder<TPen>("TPen")
-          .CreatablePlain()
-          .Prop("Color", &TPen::Color, &TPen::SetColor, Default{clBlack})
-          .Prop("Style", &TPen::Style, &TPen::SetStyle, Default{psSolid})
-          .Prop("Width", &TPen::Width, &TPen::SetWidth, Default{1});
+  static const TClassInfo info = TClassBuilder<TPen>("TPen")
+                                     .CreatablePlain()
+                                     .Prop("Color", &TPen::Color, &TPen::SetColor, Default{clBlack})
+                                     .Prop("Style", &TPen::Style, &TPen::SetStyle, Default{psSolid})
+                                     .Prop("Width", &TPen::Width, &TPen::SetWidth, Default{1});
   return info;
 }
 
@@ -338,18 +323,15 @@ void TPen::PenChanged() {
 }
 
 void TPen::SetColor(TColor v) {
-  if (FColor == v) return;
-  FColor = v;
+  if (!SetField(FColor, v)) return;
   PenChanged();
 }
 void TPen::SetWidth(int32_t v) {
-  if (FWidth == v) return;
-  FWidth = v;
+  if (!SetField(FWidth, v)) return;
   PenChanged();
 }
 void TPen::SetStyle(TPenStyle v) {
-  if (FStyle == v) return;
-  FStyle = v;
+  if (!SetField(FStyle, v)) return;
   PenChanged();
 }
 
@@ -523,7 +505,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   Changing();
   RequiredState({csHandleValid, csFontValid, csBrushValid});
   ExtTextOut(FHandle, x, y, 0, nullptr, text.data(), static_cast<UINT>(text.size()), nullptr);
-  MoveTo(x + TextWidth(text), y);
+  MoveTo(Saturate32(int64_t{x} + TextWidth(text)), y);
   Changed();
 }
 
@@ -540,33 +522,4 @@ TSize TCanvas::TextExtent(const std::string& text) {
   TSize size;
   GetTextExtentPoint32(FHandle, text.data(), static_cast<int>(text.size()), &size);
   return size;
-}
-
-// ---------------------------------------------------------------------------
-
-void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
-  canvas->Pen()->SetWidth(1);
-  // Inclusive coordinates while the rings are drawn.
-  int64_t left = rect.Left;
-  int64_t top = rect.Top;
-  int64_t right = int64_t{rect.Right} - 1;
-  int64_t bottom = int64_t{rect.Bottom} - 1;
-  for (int ring = 0; ring < width && left <= right && top <= bottom; ++ring) {
-    const auto l = static_cast<int32_t>(left);
-    const auto t = static_cast<int32_t>(top);
-    const auto r = static_cast<int32_t>(right);
-    const auto b = static_cast<int32_t>(bottom);
-    canvas->Pen()->SetColor(topColor);
-    canvas->Polyline({Point(l, b), Point(l, t), Point(r, t)});
-    canvas->Pen()->SetColor(bottomColor);
-    canvas->Polyline({Point(r, t), Point(r, b), Point(l - 1, b)});
-    ++left;
-    ++top;
-    --right;
-    --bottom;
-  }
-  // Shrunk by the whole width, also where rings were left out.
-  const int64_t w = std::max(width, 0);
-  rect = TRect{ClampToInt32(int64_t{rect.Left} + w), ClampToInt32(int64_t{rect.Top} + w),
-               ClampToInt32(int64_t{rect.Right} - w), ClampToInt32(int64_t{rect.Bottom} - w)};
 }

@@ -1,0 +1,655 @@
+// TWinControl: a control with a window of its own. It creates and destroys
+// the window, keeps its child controls and their tab order, arranges the
+// aligned ones, paints through the window and answers its messages. How it
+// passes mouse messages to its non-windowed children is in mouse.cpp.
+#include <algorithm>
+
+#include "vcl/Controls.h"
+
+bool NewStyleControls = true;
+
+PTypeInfo TabOrderTypeInfo() {
+  static const PTypeInfo info = MakeIntTypeInfo("TTabOrder", otSWord, -1, 32767);
+  return info;
+}
+
+void (*ApplicationHandleException)(Exception& e) = nullptr;
+TCursor (*GetScreenCursor)() = nullptr;
+HCURSOR (*GetCursorHandle)(int index) = nullptr;
+
+TWinControl* FindControl(HWND wnd) {
+  if (!wnd || !IsWindow(wnd)) return nullptr;
+  return reinterpret_cast<TWinControl*>(GetWindowLongPtr(wnd, GWL_USERDATA));
+}
+
+const TClassInfo& TWinControl::StaticClass() {
+  static const TClassInfo info =
+      TClassBuilder<TWinControl>("TWinControl")
+          .Prop("HelpContext", &TWinControl::HelpContext, &TWinControl::SetHelpContext, Default{0});
+  return info;
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner), FBrush(new TBrush) {
+  FBrush->SetColor(FColor);
+}
+
+TWinControl::~TWinControl() {
+  Destroying();
+  if (FHandle) DestroyHandle();
+  // Free the child controls, last first; each is taken off the list first so
+  // that it does not ask this control to re-arrange the rest.
+  while (ControlCount() > 0) {
+    TControl* c = Controls(ControlCount() - 1);
+    RemoveChild(c);
+    c->Free();
+  }
+  delete FBrush;
+}
+
+HWND TWinControl::Handle() {
+  HandleNeeded();
+  return FHandle;
+}
+
+void TWinControl::HandleNeeded() {
+  if (FHandle) return;
+  if (FParent) FParent->HandleNeeded();
+  CreateHandle();
+}
+
+TControl* TWinControl::Controls(int index) const {
+  int n = static_cast<int>(FControls.size());
+  if (index < 0 || index >= ControlCount())
+    throw EListError(Format("List index out of bounds (%d)", {index}));
+  return index < n ? FControls[static_cast<size_t>(index)]
+                   : FWinControls[static_cast<size_t>(index - n)];
+}
+
+bool TWinControl::ContainsControl(TControl* control) const {
+  for (TControl* c = control; c; c = c->FParent)
+    if (c == this) return true;
+  return false;
+}
+
+void TWinControl::InsertChild(TControl* c) {
+  if (auto* w = dynamic_cast<TWinControl*>(c)) {
+    FWinControls.push_back(w);
+    FTabList.push_back(w);
+    w->FTabIndex = static_cast<int>(FTabList.size()) - 1;
+  } else {
+    FControls.push_back(c);
+  }
+  c->FParent = this;
+}
+
+void TWinControl::RemoveChild(TControl* c) {
+  // From the back: children mostly leave in the reverse of their arrival.
+  auto drop = [c](auto& list) {
+    auto it = std::find(list.rbegin(), list.rend(), c);
+    if (it != list.rend()) list.erase(std::next(it).base());
+  };
+  // All three lists: a windowed control that is being destroyed is no
+  // longer known as one by the time it leaves.
+  drop(FControls);
+  drop(FWinControls);
+  drop(FTabList);
+  c->FParent = nullptr;
+}
+
+void TWinControl::InsertControl(TControl* control) {
+  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), 1);
+  InsertChild(control);
+  if (!control->ComponentState().Contains(csReading)) {
+    control->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    control->Perform(CM_PARENTFONTCHANGED, 0, 0);
+    control->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    if (auto* w = dynamic_cast<TWinControl*>(control)) {
+      control->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+      w->UpdateControlState();
+    } else if (HandleAllocated()) {
+      control->Invalidate();
+    }
+    AlignControl(control);
+  }
+  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), 1);
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), 0);
+  if (auto* w = dynamic_cast<TWinControl*>(control))
+    w->DestroyHandle();
+  else if (HandleAllocated())
+    control->InvalidateControl(control->Visible(), false);
+  RemoveChild(control);
+  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), 0);
+  Realign();
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+  if (FParent == parent) return;
+  TControl::SetParent(parent);
+}
+
+void TWinControl::EnableAlign() {
+  if (FAlignLevel > 0) --FAlignLevel;
+  if (FAlignLevel == 0 && FControlState.Contains(csAlignmentNeeded)) Realign();
+}
+
+void TWinControl::AlignControl(TControl* control) {
+  if (!HandleAllocated() || FComponentState.Contains(csDestroying)) return;
+  if (FAlignLevel != 0) {
+    FControlState.Include(csAlignmentNeeded);
+    return;
+  }
+  DisableAlign();
+  Finally done{[this] {
+    FControlState.Exclude(csAlignmentNeeded);
+    EnableAlign();
+  }};
+  TRect r = GetClientRect();
+  AlignControls(control, r);
+}
+
+// The platform's arrangement: top-aligned controls from the top down, then
+// bottom, left and right ones, then the client-aligned ones in what is left.
+void TWinControl::AlignControls(TControl* control, TRect& rect) {
+  bool any = false;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (Controls(i)->Align() != alNone) any = true;
+  if (!any) return;
+  for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) DoAlign(control, rect, a);
+}
+
+void TWinControl::DoAlign(TControl* control, TRect& rect, TAlign align) {
+  auto takesPart = [align](TControl* c) {
+    return c->Align() == align && (c->ComponentState().Contains(csDesigning) || c->Visible());
+  };
+  auto insertBefore = [align](TControl* c1, TControl* c2) {
+    switch (align) {
+      case alTop:
+        return c1->Top() < c2->Top();
+      case alBottom:
+        return int64_t{c1->Top()} + c1->Height() > int64_t{c2->Top()} + c2->Height();
+      case alLeft:
+        return c1->Left() < c2->Left();
+      case alRight:
+        return int64_t{c1->Left()} + c1->Width() > int64_t{c2->Left()} + c2->Width();
+      default:
+        return false;
+    }
+  };
+  std::vector<TControl*> list;
+  if (control && takesPart(control)) list.push_back(control);
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c == control || !takesPart(c)) continue;
+    size_t j = 0;
+    while (j < list.size() && !insertBefore(c, list[j])) ++j;
+    list.insert(list.begin() + static_cast<long>(j), c);
+  }
+  for (TControl* c : list) {
+    int64_t w = int64_t{rect.Right} - rect.Left;
+    if (w < 0 || align == alLeft || align == alRight) w = c->Width();
+    int64_t h = int64_t{rect.Bottom} - rect.Top;
+    if (h < 0 || align == alTop || align == alBottom) h = c->Height();
+    int32_t l = rect.Left, t = rect.Top;
+    switch (align) {
+      case alTop:
+        rect.Top = Saturate32(rect.Top + h);
+        break;
+      case alBottom:
+        rect.Bottom = Saturate32(rect.Bottom - h);
+        t = rect.Bottom;
+        break;
+      case alLeft:
+        rect.Left = Saturate32(rect.Left + w);
+        break;
+      case alRight:
+        rect.Right = Saturate32(rect.Right - w);
+        l = rect.Right;
+        break;
+      default:
+        break;
+    }
+    c->SetBounds(l, t, Saturate32(w), Saturate32(h));
+  }
+}
+
+void TWinControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  if (HandleAllocated()) {
+    SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+  }
+  RequestAlign();
+}
+
+// Before the window exists the client area is the one the window would get
+// from the styles it would be created with.
+TRect TWinControl::GetClientRect() const {
+  TRect r;
+  if (FHandle) {
+    ::GetClientRect(FHandle, &r);
+    return r;
+  }
+  TCreateParams params;
+  const_cast<TWinControl*>(this)->CreateParams(params);
+  TRect frame = Rect(0, 0, 0, 0);
+  AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
+  const int64_t vs = (params.Style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  const int64_t hs = (params.Style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+  const int64_t w = int64_t{FWidth} - frame.Width() - vs;
+  const int64_t h = int64_t{FHeight} - frame.Height() - hs;
+  return Rect(0, 0, Saturate32(std::max<int64_t>(w, 0)), Saturate32(std::max<int64_t>(h, 0)));
+}
+
+void TWinControl::UpdateBounds() {
+  TRect r;
+  ::GetWindowRect(FHandle, &r);
+  HWND parent = ::GetParent(FHandle);
+  if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<TPoint*>(&r), 2);
+  UpdateBoundsRect(r);
+}
+
+void TWinControl::Invalidate() {
+  if (FHandle) InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
+}
+
+void TWinControl::InvalidateControl(bool isVisible, bool isOpaque) {
+  TControl::InvalidateControl(isVisible, isOpaque);
+}
+
+void TWinControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+void TWinControl::Update() {
+  if (FHandle) UpdateWindow(FHandle);
+}
+
+void TWinControl::SetCtl3D(bool v) {
+  if (!SetField(FCtl3D, v)) return;
+  FParentCtl3D = false;
+  Perform(CM_CTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::SetParentCtl3D(bool v) {
+  SetParentProperty(FParentCtl3D, v, CM_PARENTCTL3DCHANGED);
+}
+
+int TWinControl::TabIndex() const {
+  if (!FParent) return -1;
+  const auto& l = FParent->FTabList;
+  if (FTabIndex >= 0 && static_cast<size_t>(FTabIndex) < l.size() &&
+      l[static_cast<size_t>(FTabIndex)] == this)
+    return FTabIndex;
+  // The list has changed since this control last looked: number every
+  // entry, so that the others' next look-ups are direct again.
+  int found = -1;
+  for (size_t i = 0; i < l.size(); ++i) {
+    l[i]->FTabIndex = static_cast<int>(i);
+    if (l[i] == this) found = static_cast<int>(i);
+  }
+  return found;
+}
+
+TTabOrder TWinControl::TabOrder() const { return static_cast<TTabOrder>(TabIndex()); }
+
+void TWinControl::SetTabOrder(TTabOrder v) {
+  int cur = TabIndex();
+  if (cur < 0) return;
+  auto& l = FParent->FTabList;
+  int count = static_cast<int>(l.size());
+  int target = std::clamp(static_cast<int>(v), 0, count - 1);
+  if (target == cur) return;
+  l.erase(l.begin() + cur);
+  l.insert(l.begin() + target, this);
+}
+
+void TWinControl::SetTabStop(bool v) {
+  if (!SetField(FTabStop, v)) return;
+  if (FHandle) {
+    LONG style = GetWindowLong(FHandle, GWL_STYLE);
+    SetWindowLong(
+        FHandle, GWL_STYLE,
+        v ? (style | static_cast<LONG>(WS_TABSTOP)) : (style & ~static_cast<LONG>(WS_TABSTOP)));
+  }
+  Perform(CM_TABSTOPCHANGED, 0, 0);
+}
+
+// Windows ------------------------------------------------------------------
+
+void TWinControl::CreateParams(TCreateParams& params) {
+  params = TCreateParams{};
+  params.Caption = FText;
+  params.Style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (FControlStyle.Contains(csAcceptsControls)) {
+    params.Style |= WS_CLIPCHILDREN;
+    params.ExStyle |= WS_EX_CONTROLPARENT;
+  }
+  if (!FComponentState.Contains(csDesigning) && !Enabled()) params.Style |= WS_DISABLED;
+  if (FTabStop) params.Style |= WS_TABSTOP;
+  params.X = FLeft;
+  params.Y = FTop;
+  params.Width = FWidth;
+  params.Height = FHeight;
+  params.WndParent = FParent ? FParent->WindowHandle() : nullptr;
+  params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  params.WindowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  params.WindowClass.lpfnWndProc = DefWindowProc;
+  params.WinClassName = ClassName();
+}
+
+void TWinControl::CreateWnd() {
+  if (FParent) FParent->HandleNeeded();
+  TCreateParams params;
+  CreateParams(params);
+  if (!params.WndParent && (params.Style & WS_CHILD))
+    throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+  FDefWndProc = params.WindowClass.lpfnWndProc;
+  WNDCLASS existing;
+  bool registered = GetClassInfo(nullptr, params.WinClassName.c_str(), &existing);
+  if (!registered || existing.lpfnWndProc != StdWndProc ||
+      existing.style != params.WindowClass.style) {
+    if (registered) UnregisterClass(params.WinClassName.c_str(), nullptr);
+    WNDCLASS wc = params.WindowClass;
+    wc.lpfnWndProc = StdWndProc;
+    wc.lpszClassName = params.WinClassName.c_str();
+    if (!RegisterClass(&wc))
+      throw EOutOfResources("Cannot register window class " + params.WinClassName);
+  }
+  CreateWindowHandle(params);
+  if (!FHandle) throw EOutOfResources("Error creating window");
+  UpdateBounds();
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& params) {
+  HWND wnd = CreateWindowEx(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(),
+                            params.Style, params.X, params.Y, params.Width, params.Height,
+                            params.WndParent, nullptr, nullptr, this);
+  FHandle = wnd;
+}
+
+void TWinControl::DestroyWnd() {
+  FText = GetText();
+  if (FHandle) DestroyWindow(FHandle);
+  FHandle = nullptr;
+}
+
+void TWinControl::CreateHandle() {
+  if (FHandle) return;
+  CreateWnd();
+  if (FParent) {
+    // Stack the window so that the window order follows the control order:
+    // below the window of the next control that has one, else on top.
+    HWND after = HWND_TOP;
+    auto& list = FParent->FWinControls;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it != list.end())
+      for (++it; it != list.end(); ++it)
+        if ((*it)->FHandle) {
+          after = (*it)->FHandle;
+          break;
+        }
+    SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+// A windowed control moves within its parent's windowed children and its
+// window to the top or the bottom of its siblings.
+void TWinControl::SetZOrder(bool topMost) {
+  if (!FParent) return;
+  auto& list = FParent->FWinControls;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  if (topMost)
+    list.push_back(this);
+  else
+    list.insert(list.begin(), this);
+  if (FHandle)
+    SetWindowPos(FHandle, topMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TWinControl::DestroyHandle() {
+  if (!FHandle) return;
+  for (TWinControl* w : FWinControls) w->DestroyHandle();
+  FControlState.Include(csDestroyingHandle);
+  Finally done{[this] { FControlState.Exclude(csDestroyingHandle); }};
+  DestroyWnd();
+}
+
+void TWinControl::RecreateWnd() {
+  if (FHandle) Perform(CM_RECREATEWND, 0, 0);
+}
+
+void TWinControl::UpdateControlState() {
+  TWinControl* top = this;
+  while (top->FParent) {
+    top = top->FParent;
+    if (!top->Showing()) return;
+  }
+  if (top->ShowsWithoutParent()) UpdateShowing();
+}
+
+void TWinControl::UpdateShowing() {
+  bool show = (FVisible || (FComponentState.Contains(csDesigning) &&
+                            !FControlStyle.Contains(csNoDesignVisible))) &&
+              !FControlState.Contains(csReadingState);
+  if (show) {
+    if (!FHandle) CreateHandle();
+    std::vector<TWinControl*> children = FWinControls;
+    for (TWinControl* w : children) w->UpdateShowing();
+  }
+  if (FHandle && FShowing != show) {
+    FShowing = show;
+    try {
+      Perform(CM_SHOWINGCHANGED, 0, 0);
+    } catch (...) {
+      FShowing = !show;
+      throw;
+    }
+  }
+}
+
+void TWinControl::PaintWindow(HDC dc) {
+  TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
+  DefaultHandler(m);
+}
+
+void TWinControl::PaintHandler(TMessage& m) {
+  PAINTSTRUCT ps;
+  HDC dc = reinterpret_cast<HDC>(m.WParam);
+  if (!dc) dc = BeginPaint(FHandle, &ps);
+  Finally done{[&] {
+    if (!m.WParam) EndPaint(FHandle, &ps);
+  }};
+  PaintWindow(dc);
+}
+
+// Messages ------------------------------------------------------------------
+
+LRESULT TWinControl::StdWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+    auto* control = static_cast<TWinControl*>(cs->lpCreateParams);
+    SetWindowLongPtr(wnd, GWL_USERDATA, reinterpret_cast<intptr_t>(control));
+    control->FHandle = wnd;
+  }
+  TWinControl* control = FindControl(wnd);
+  if (!control) return DefWindowProc(wnd, msg, wParam, lParam);
+  TMessage m{msg, wParam, lParam, 0};
+  control->MainWndProc(m);
+  return m.Result;
+}
+
+void TWinControl::MainWndProc(TMessage& message) {
+  try {
+    WndProc(message);
+  } catch (Exception& e) {
+    if (!ApplicationHandleException) throw;
+    ApplicationHandleException(e);
+  }
+}
+void TWinControl::DefaultHandler(TMessage& m) {
+  if (FHandle && FDefWndProc)
+    m.Result = CallWindowProc(FDefWndProc, FHandle, m.Msg, m.WParam, m.LParam);
+}
+
+void TWinControl::WMPaint(TMessage& m) { PaintHandler(m); }
+
+// The background is the control's colour.
+void TWinControl::WMEraseBkgnd(TMessage& m) {
+  TRect r = GetClientRect();
+  HBRUSH b = CreateSolidBrush(ColorToRGB(FBrush->Color()));
+  ::FillRect(reinterpret_cast<HDC>(m.WParam), &r, b);
+  DeleteObject(b);
+  m.Result = 1;
+}
+
+void TWinControl::WMSize(TMessage& m) {
+  UpdateBounds();
+  DefaultHandler(m);
+  Realign();
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& m) {
+  if (!FControlState.Contains(csDestroyingHandle)) UpdateBounds();
+  DefaultHandler(m);
+}
+
+void TWinControl::WMNCHitTest(TMessage& m) { DefaultHandler(m); }
+
+// Over its own client area the control shows Screen.Cursor, or else the
+// cursor of the child control under the mouse, or else its own; at design
+// time the arrow. crDefault leaves the choice to the window's default
+// handling (the parent first, then the class cursor).
+void TWinControl::WMSetCursor(TMessage& m) {
+  const auto cursorWnd = reinterpret_cast<HWND>(m.WParam);
+  const auto hitTest = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(m.LParam)));
+  if (FHandle && cursorWnd == FHandle && hitTest == HTCLIENT) {
+    TCursor cursor = GetScreenCursor ? GetScreenCursor() : crDefault;
+    if (cursor == crDefault) {
+      TPoint p;
+      GetCursorPos(&p);
+      if (TControl* c = ControlAtPos(ScreenToClient(p), false))
+        cursor = c->ComponentState().Contains(csDesigning) ? crArrow : c->Cursor();
+      if (cursor == crDefault) cursor = FComponentState.Contains(csDesigning) ? crArrow : FCursor;
+    }
+    if (cursor != crDefault && GetCursorHandle) {
+      ::SetCursor(GetCursorHandle(cursor));
+      m.Result = 1;
+      return;
+    }
+  }
+  DefaultHandler(m);
+}
+
+void TWinControl::WMDestroy(TMessage& m) { DefaultHandler(m); }
+
+void TWinControl::WMNCDestroy(TMessage& m) {
+  DefaultHandler(m);
+  FHandle = nullptr;
+  FShowing = false;
+}
+
+void TWinControl::CMVisibleChanged(TMessage&) {
+  if (!FComponentState.Contains(csDesigning) || FControlStyle.Contains(csNoDesignVisible))
+    UpdateControlState();
+}
+
+void TWinControl::CMShowingChanged(TMessage&) {
+  SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
+                   (FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+void TWinControl::CMEnabledChanged(TMessage&) {
+  if (FHandle) EnableWindow(FHandle, Enabled());
+}
+
+void TWinControl::CMColorChanged(TMessage& m) {
+  TControl::CMColorChanged(m);
+  FBrush->SetColor(FColor);
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+
+void TWinControl::CMCtl3DChanged(TMessage&) {
+  if (NewStyleControls && FControlStyle.Contains(csFramed)) RecreateWnd();
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::CMParentCtl3DChanged(TMessage& m) {
+  if (!FParentCtl3D) return;
+  SetCtl3D(m.WParam ? m.LParam != 0 : FParent->FCtl3D);
+  FParentCtl3D = true;
+}
+
+void TWinControl::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case WM_PAINT:
+      WMPaint(m);
+      break;
+    case WM_ERASEBKGND:
+      WMEraseBkgnd(m);
+      break;
+    case WM_SIZE:
+      WMSize(m);
+      break;
+    case WM_WINDOWPOSCHANGED:
+      WMWindowPosChanged(m);
+      break;
+    case WM_NCHITTEST:
+      WMNCHitTest(m);
+      break;
+    case WM_SETCURSOR:
+      WMSetCursor(m);
+      break;
+    case WM_DESTROY:
+      WMDestroy(m);
+      break;
+    case WM_NCDESTROY:
+      WMNCDestroy(m);
+      break;
+    case CM_VISIBLECHANGED:
+      TControl::Dispatch(m);
+      CMVisibleChanged(m);
+      break;
+    case CM_SHOWINGCHANGED:
+      CMShowingChanged(m);
+      break;
+    case CM_ENABLEDCHANGED:
+      CMEnabledChanged(m);
+      break;
+    case CM_COLORCHANGED:
+      CMColorChanged(m);
+      break;
+    case CM_CTL3DCHANGED:
+      CMCtl3DChanged(m);
+      break;
+    case CM_PARENTCTL3DCHANGED:
+      CMParentCtl3DChanged(m);
+      break;
+    case CM_FONTCHANGED:
+      TControl::Dispatch(m);
+      for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTFONTCHANGED, 0, 0);
+      break;
+    case CM_SHOWHINTCHANGED:
+      for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+      break;
+    case CM_RECREATEWND: {
+      bool showing = FShowing;
+      DestroyHandle();
+      if (showing) UpdateControlState();
+      break;
+    }
+    default:
+      TControl::Dispatch(m);
+  }
+}
