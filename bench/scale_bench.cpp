@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <vcl/Controls.h>
 #include <vcl/Forms.h>
+#include <vcl/Host.h>
 #include <vcl/Windows.h>
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "script.h"
 #include "ziVivire.h"
+#include <vcl/Host.h>
 
 namespace kvrun {
 

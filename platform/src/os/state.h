@@ -4,6 +4,7 @@
 // memory. Everything runs on the one GUI thread.
 #pragma once
 
+#include <vcl/Host.h>
 #include <vcl/Windows.h>
 
 #include <algorithm>
