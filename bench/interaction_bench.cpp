@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ziVivire.h"
+#include <vcl/Host.h>
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <vcl/Forms.h>
+#include <vcl/Host.h>
 
 #include <algorithm>
 #include <functional>

@@ -4,6 +4,7 @@
 // Screen.Cursors.
 #include <gtest/gtest.h>
 #include <vcl/Forms.h>
+#include <vcl/Host.h>
 
 #include <fstream>
 #include <string>

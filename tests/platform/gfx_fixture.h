@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <vcl/Host.h>
 #include <vcl/Windows.h>
 
 #include <algorithm>

@@ -365,3 +365,71 @@ TEST_F(OsGdi, SaveScreenPngWritesTheScreen) {
 }
 
 }  // namespace
+
+// A window draws exactly where no visible sibling stacked above it lies, with
+// a few siblings or with very many; the answer follows moves, hiding and
+// restacking. Checked pixel by pixel against the plain rule.
+TEST_F(OsGdi, SiblingsAboveClipAWindowExactlyWhereTheyOverlapIt) {
+  struct Case {
+    const char* name;
+    int count;
+  };
+  for (const Case& c : {Case{"few", 12}, Case{"many", 300}}) {
+    SCOPED_TRACE(c.name);
+    os::ResetWindowSystem();
+    Register("Test", 0);
+    HWND parent = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+    std::vector<HWND> kids;
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 16) % n);
+    };
+    for (int i = 0; i < c.count; ++i) {
+      // Some in a row without overlap, some piled up, some reaching past
+      // the parent's edge.
+      const int x = i % 3 == 0 ? (i * 13) % 380 : next(420) - 10;
+      const int y = i % 3 == 0 ? (i / 30) * 14 : next(320) - 10;
+      const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (i % 11 == 5 ? 0 : WS_VISIBLE);
+      kids.push_back(Child(parent, x, y, 12 + next(40), 8 + next(30), style));
+    }
+    os::ProcessMessages();
+
+    auto check = [&](HWND w) {
+      HDC screen = GetDC(nullptr);
+      Flood(screen, kWhite);
+      ReleaseDC(nullptr, screen);
+      HDC dc = GetDC(w);
+      Flood(dc, kBlack);
+      ReleaseDC(w, dc);
+      TRect r, area;
+      GetWindowRect(w, &r);
+      GetWindowRect(parent, &area);
+      std::vector<TRect> above;
+      for (HWND s = GetWindow(w, GW_HWNDPREV); s; s = GetWindow(s, GW_HWNDPREV)) {
+        TRect sr;
+        GetWindowRect(s, &sr);
+        if (IsWindowVisible(s)) above.push_back(sr);
+      }
+      int wrong = 0;
+      for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, 300); ++y)
+        for (int x = std::max(r.Left, 0); x < std::min(r.Right, 400); ++x) {
+          bool visible = IsWindowVisible(w) && PtInRect(area, TPoint{x, y});
+          for (const TRect& a : above) visible = visible && !PtInRect(a, TPoint{x, y});
+          wrong += visible != (os::ScreenPixel(x, y) == kBlack);
+        }
+      return wrong;
+    };
+    for (size_t i = 0; i < kids.size(); i += 7) EXPECT_EQ(check(kids[i]), 0) << "window " << i;
+
+    // Moving, hiding and restacking change what covers what.
+    const HWND low = kids[1];
+    SetWindowPos(kids[kids.size() - 2], nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(kids[kids.size() - 3], SW_HIDE);
+    SetWindowLong(kids[kids.size() - 4], GWL_STYLE,
+                  GetWindowLong(kids[kids.size() - 4], GWL_STYLE) & ~static_cast<LONG>(WS_VISIBLE));
+    SetWindowPos(kids[2], HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    os::ProcessMessages();
+    for (HWND w : {low, kids[0], kids[2], kids[3]}) EXPECT_EQ(check(w), 0);
+  }
+}

@@ -2,6 +2,7 @@
 // from tests/platform/resource_fixtures/fixtures.rc), lookups by name, id
 // and type, the bytes behind a resource, and kvrc's handling of bad sources.
 #include <gtest/gtest.h>
+#include <vcl/Host.h>
 #include <vcl/Windows.h>
 
 #include <cstdio>

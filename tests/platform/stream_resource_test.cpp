@@ -1,6 +1,7 @@
 // Form resources: constructing a form reads the resource named by its class,
 // binds its fields and events, and runs OnCreate afterwards.
 #include "stream_fixture.h"
+#include <vcl/Host.h>
 
 using namespace sttest;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ziVivire.h"
+#include <vcl/Host.h>
 
 inline std::ostream& operator<<(std::ostream& os, const TRect& r) {
   return os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";

@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "host.h"
 #include "script.h"
+#include <vcl/Host.h>
 
 namespace kvrun {
 

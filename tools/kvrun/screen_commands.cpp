@@ -5,6 +5,7 @@
 #include "savefile.h"
 #include "script.h"
 #include "ziVivire.h"
+#include <vcl/Host.h>
 
 namespace kvrun {
 

@@ -1,4 +1,5 @@
 #include "vcl/Forms.h"
+#include "vcl/Host.h"
 
 #include <algorithm>
 

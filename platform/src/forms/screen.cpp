@@ -4,6 +4,7 @@
 #include <map>
 
 #include "vcl/Forms.h"
+#include "vcl/Host.h"
 
 TScreen* Screen = nullptr;
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "os/nonclient.h"
 #include "os/state.h"
@@ -36,18 +37,39 @@ MSG MakeMsg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   return m;
 }
 
+// The positions of children in their parents' lists, looked up once per
+// parent while the windows to paint are being sorted.
+class ChildPositions {
+ public:
+  // The window's index among its parent's children; false when it is not
+  // among them.
+  bool Of(const Window* parent, HWND child, uint32_t* index) {
+    auto& map = byParent_[parent->handle];
+    if (map.empty())
+      for (size_t i = 0; i < parent->children.size(); ++i)
+        map.emplace(parent->children[i], static_cast<uint32_t>(i));
+    const auto it = map.find(child);
+    if (it == map.end()) return false;
+    *index = it->second;
+    return true;
+  }
+
+ private:
+  std::unordered_map<HWND, std::unordered_map<HWND, uint32_t>> byParent_;
+};
+
 // The path of child indices from the desktop down to the window: ordering
 // these paths lexicographically puts parents before their children and
 // siblings from the top of the z-order down. False when the window is not
 // in the tree.
-bool PaintOrderKey(const Window* w, std::vector<uint32_t>* key) {
+bool PaintOrderKey(const Window* w, ChildPositions& positions, std::vector<uint32_t>* key) {
   key->clear();
   while (w && !IsDesktop(w)) {
     const Window* p = Find(w->parent);
     if (!p) return false;
-    const auto it = std::find(p->children.begin(), p->children.end(), w->handle);
-    if (it == p->children.end()) return false;
-    key->push_back(static_cast<uint32_t>(it - p->children.begin()));
+    uint32_t index = 0;
+    if (!positions.Of(p, w->handle, &index)) return false;
+    key->push_back(index);
     w = p;
   }
   if (!w) return false;
@@ -66,6 +88,7 @@ void SortToPaint() {
   };
   std::vector<Entry> entries;
   std::vector<HWND> detached;
+  ChildPositions positions;
   entries.reserve(s.toPaint.size());
   for (HWND h : s.toPaint) {
     Window* w = Find(h);
@@ -75,7 +98,7 @@ void SortToPaint() {
       continue;
     }
     Entry e{{}, h};
-    if (PaintOrderKey(w, &e.key)) {
+    if (PaintOrderKey(w, positions, &e.key)) {
       entries.push_back(std::move(e));
     } else {
       detached.push_back(h);

@@ -87,6 +87,7 @@ bool SetScreenSize(int width, int height) {
   s.screenWidth = width;
   s.screenHeight = height;
   desktop->window = desktop->client = TRect{0, 0, width, height};
+  ++s.layoutEpoch;
   s.pixels.clear();
   Pixels();
   return true;

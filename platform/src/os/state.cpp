@@ -133,6 +133,109 @@ void SubtractWindows(Region& rgn, const std::vector<HWND>& list, HWND stop, TPoi
   }
 }
 
+// The children of a parent with many of them, sorted into a grid of cells
+// over its client area, so that the siblings a window may overlap are found
+// among its neighbours instead of among all of them. Rectangles are in the
+// parent's client coordinates, cut to its client area (nothing outside it is
+// ever visible); each cell lists the z positions of the visible children
+// that reach it, from the top down.
+class SiblingGrid {
+ public:
+  // Worth building only above this many children; fewer are scanned.
+  static constexpr size_t kMinChildren = 64;
+
+  SiblingGrid(const Window* parent, const std::vector<HWND>& children) {
+    const TRect area{0, 0, std::max(parent->client.Width(), 1), std::max(parent->client.Height(), 1)};
+    cellW_ = std::max<int32_t>((area.Right + kCells - 1) / kCells, 16);
+    cellH_ = std::max<int32_t>((area.Bottom + kCells - 1) / kCells, 16);
+    cols_ = (area.Right + cellW_ - 1) / cellW_;
+    rows_ = (area.Bottom + cellH_ - 1) / cellH_;
+    cells_.resize(static_cast<size_t>(cols_) * static_cast<size_t>(rows_));
+    rects_.resize(children.size());
+    seen_.assign(children.size(), 0);
+    z_.reserve(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+      z_.emplace(children[i], static_cast<uint32_t>(i));
+      const Window* c = Find(children[i]);
+      if (!c || !(c->style & WS_VISIBLE)) continue;
+      const TRect r = Intersection(c->window, area);
+      if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+      rects_[i] = r;
+      ForCells(r, [&](std::vector<uint32_t>& cell) { cell.push_back(static_cast<uint32_t>(i)); });
+    }
+  }
+
+  // Removes from rgn (screen coordinates, origin the parent's client area on
+  // screen) the visible children stacked above `child`, the nearest first,
+  // until nothing is left.
+  void SubtractAbove(Region& rgn, HWND child, TPoint origin) {
+    const auto at = z_.find(child);
+    if (at == z_.end()) return;
+    const uint32_t z = at->second;
+    ++query_;
+    TRect box = rgn.Box();
+    OffsetRect(box, -origin.X, -origin.Y);
+    ForCells(box, [&](std::vector<uint32_t>& cell) {
+      if (rgn.Empty()) return;
+      auto it = std::lower_bound(cell.begin(), cell.end(), z);
+      while (it != cell.begin() && !rgn.Empty()) {
+        const uint32_t other = *--it;
+        if (seen_[other] == query_) continue;
+        seen_[other] = query_;
+        const TRect r = Translate(rects_[other], origin);
+        if (rgn.Intersects(r)) rgn -= Region(r);
+      }
+    });
+  }
+
+ private:
+  static constexpr int32_t kCells = 64;  // at most this many columns and rows
+
+  template <class F>
+  void ForCells(const TRect& r, F f) {
+    const int32_t c0 = std::clamp(r.Left / cellW_, 0, cols_ - 1);
+    const int32_t c1 = std::clamp((r.Right - 1) / cellW_, 0, cols_ - 1);
+    const int32_t r0 = std::clamp(r.Top / cellH_, 0, rows_ - 1);
+    const int32_t r1 = std::clamp((r.Bottom - 1) / cellH_, 0, rows_ - 1);
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    for (int32_t y = r0; y <= r1; ++y)
+      for (int32_t x = c0; x <= c1; ++x) f(cells_[static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x)]);
+  }
+
+  int32_t cellW_ = 1, cellH_ = 1, cols_ = 1, rows_ = 1;
+  std::vector<std::vector<uint32_t>> cells_;
+  std::vector<TRect> rects_;  // by z position; empty for hidden children
+  std::unordered_map<HWND, uint32_t> z_;
+  std::vector<uint32_t> seen_;  // the last query that looked at each child
+  uint32_t query_ = 0;
+};
+
+// The grids built since the layout last changed, by parent.
+struct SiblingGrids {
+  uint64_t epoch = 0;
+  std::unordered_map<HWND, std::unique_ptr<SiblingGrid>> byParent;
+};
+
+SiblingGrid& GridOf(const Window* parent) {
+  static auto* grids = new SiblingGrids;
+  if (grids->epoch != S().layoutEpoch) {
+    grids->byParent.clear();
+    grids->epoch = S().layoutEpoch;
+  }
+  auto& slot = grids->byParent[parent->handle];
+  if (!slot) slot = std::make_unique<SiblingGrid>(parent, parent->children);
+  return *slot;
+}
+
+// Removes from rgn the visible siblings stacked above the child.
+void SubtractSiblingsAbove(Region& rgn, const Window* parent, HWND child, TPoint origin) {
+  if (parent->children.size() < SiblingGrid::kMinChildren) {
+    SubtractWindows(rgn, parent->children, child, origin);
+  } else {
+    GridOf(parent).SubtractAbove(rgn, child, origin);
+  }
+}
+
 }  // namespace
 
 Region VisibleRegion(const Window* w, Area area, bool clipChildren, const Region* within) {
@@ -180,7 +283,7 @@ Region VisibleRegion(const Window* w, Area area, bool clipChildren, const Region
     const Window* a = levels[i].w;
     const Window* parent = levels[i + 1].w;
     const bool clipSiblings = IsDesktop(parent) || (a->style & WS_CLIPSIBLINGS);
-    if (clipSiblings) SubtractWindows(rgn, parent->children, a->handle, levels[i + 1].origin);
+    if (clipSiblings) SubtractSiblingsAbove(rgn, parent, a->handle, levels[i + 1].origin);
   }
   if (clipChildren && !rgn.Empty()) SubtractWindows(rgn, w->children, nullptr, levels[0].origin);
   return rgn;

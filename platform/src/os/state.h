@@ -4,6 +4,7 @@
 // memory. Everything runs on the one GUI thread.
 #pragma once
 
+#include <vcl/Host.h>
 #include <vcl/Windows.h>
 
 #include <algorithm>
@@ -166,6 +167,9 @@ struct State {
   size_t toPaintDetached = 0;  // the first entries of a sorted toPaint are not in the tree
   // Bumped whenever a children list changes (insertion, removal, restacking).
   uint64_t treeEpoch = 0;
+  // Bumped whenever a children list, a window's place or size, or its
+  // visibility changes: what the clipping of windows depends on.
+  uint64_t layoutEpoch = 0;
 
   std::unordered_map<uintptr_t, DeviceContext> dcs;
   std::unordered_map<uintptr_t, GdiObject> objects;

@@ -69,6 +69,7 @@ void Free(HWND h) {
   SetFramePending(w, false);
   State& s = S();
   ++s.treeEpoch;
+  ++s.layoutEpoch;
   for (auto& [key, other] : s.windows)
     if (other->owner == h) other->owner = nullptr;
   if (s.capture == h) s.capture = nullptr;
@@ -114,6 +115,8 @@ bool Restack(Window* w, HWND after) {
   auto& list = parent->children;
   const auto oldIndex = std::find(list.begin(), list.end(), w->handle) - list.begin();
   const bool topLevel = IsDesktop(parent);
+  // A child already on top stays where it is: nothing to move.
+  if (!topLevel && after == HWND_TOP && oldIndex == 0) return false;
   if (topLevel && after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
   if (topLevel && after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
 
@@ -149,6 +152,7 @@ bool Restack(Window* w, HWND after) {
   }
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), w->handle);
   ++S().treeEpoch;
+  ++S().layoutEpoch;
   return static_cast<std::ptrdiff_t>(index) != oldIndex;
 }
 
@@ -166,6 +170,7 @@ void InsertOnTop(Window* parent, Window* w) {
   }
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), w->handle);
   ++S().treeEpoch;
+  ++S().layoutEpoch;
 }
 
 
@@ -355,6 +360,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   SendMessage(h, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&rc));
   if (!(w = Find(h))) return nullptr;
   w->client = NormalizedClient(rc);
+  ++s.layoutEpoch;
 
   if (SendMessage(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(h);
@@ -481,6 +487,7 @@ BOOL SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
   }
 
   w->window = rect;
+  ++S().layoutEpoch;
   if (sized || (flags & SWP_FRAMECHANGED)) {
     NCCALCSIZE_PARAMS params;
     params.rgrc[0] = rect;
@@ -490,6 +497,7 @@ BOOL SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
     SendMessage(h, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
     if (!(w = Find(h))) return FALSE;
     w->client = NormalizedClient(params.rgrc[0]);
+    ++S().layoutEpoch;
   } else if (moved) {
     OffsetRect(w->client, rect.Left - before.window.Left, rect.Top - before.window.Top);
   }
@@ -591,6 +599,7 @@ HWND SetParent(HWND h, HWND newParent) {
   const Region exposed = VisibleRegion(w, Area::Window, false);
   if (Window* op = Find(oldParent)) std::erase(op->children, h);
   ++S().treeEpoch;
+  ++S().layoutEpoch;
   w->parent = np->handle;
   if (!IsDesktop(np)) w->owner = nullptr;
   InsertOnTop(np, w);
@@ -665,6 +674,7 @@ intptr_t SetWindowLongPtr(HWND h, int index, intptr_t value) {
   switch (index) {
     case GWL_STYLE:
       w->style = static_cast<DWORD>(value);
+      ++S().layoutEpoch;
       break;
     case GWL_EXSTYLE:
       w->exStyle = static_cast<DWORD>(value);
@@ -842,6 +852,7 @@ void os::ResetWindowSystem() {
   for (HWND h : topLevel) Free(h);
   desktop->update = Region();
   desktop->erase = false;
+  ++s.layoutEpoch;
   s.toPaint.clear();
   s.toPaintSorted = true;
   s.classes.clear();

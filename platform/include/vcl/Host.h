@@ -1,0 +1,120 @@
+// The host interface: what a host program or a test uses to drive the window
+// system (the screen, the virtual clock, injected mouse input, the message
+// loop, cursor pictures, resource modules, the message box answer). It is
+// not part of the window system's programming interface, and Windows.h does
+// not include it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "vcl/WinTypes.h"
+
+namespace os {
+
+enum class MouseButton { Left, Right, Middle };
+
+// Mouse input as a host or a test makes it. Each call moves the mouse or
+// changes a button, delivers the event along the system's path and then runs
+// the message loop (ProcessMessages):
+//   1. the target is the capture holder, or else the window under the point
+//      (WindowFromPoint), whose WM_NCHITTEST answer (lParam: the screen point)
+//      decides the area;
+//   2. without the capture, WM_SETCURSOR goes to the target (wParam: the
+//      target, lParam: MAKELPARAM(hit-test code, mouse message)); the
+//      default window procedure asks the parent first;
+//   3. the mouse message is posted: WM_MOUSEMOVE, WM_xBUTTONDOWN/UP/DBLCLK
+//      with client coordinates and the MK_ key state, or over the
+//      non-client area WM_NCMOUSEMOVE etc. with the hit-test code and the
+//      screen point.
+// Over no window nothing is sent and the cursor becomes the arrow.
+// MouseMove keeps the point on the screen.
+void MouseMove(TPoint screenPoint);
+void MouseDown(MouseButton button);
+void MouseUp(MouseButton button);
+// Convenience: move to the point, then press and release the button.
+void Click(TPoint screenPoint, MouseButton button = MouseButton::Left);
+TPoint CursorPos();
+// Holds or lets go of Shift (VK_SHIFT) or Ctrl (VK_CONTROL); this changes
+// only the key state that mouse messages and GetKeyState report.
+void SetKeyDown(int virtualKey, bool down);
+
+// A cursor's picture: the hot spot (column, row from the top-left) and each
+// pixel's effect on the screen beneath, from the AND and XOR masks:
+// AND 0 XOR 0 black, AND 0 XOR 1 white, AND 1 XOR 0 transparent,
+// AND 1 XOR 1 inverted.
+enum class CursorPixel { Transparent, Black, White, Inverted };
+struct CursorPicture {
+  bool valid = false;  // false for 0 or a handle that is no cursor
+  TPoint hotSpot;
+  CursorPixel pixels[32][32] = {};  // [row][column]
+  CursorPixel At(int x, int y) const { return pixels[y][x]; }
+  // One row as text: '.' transparent, 'X' black, 'o' white, '~' inverted
+  // (the characters of the cursor sources).
+  std::string Row(int y) const;
+};
+CursorPicture CursorImage(HCURSOR cursor);
+// A readable name: the name a module's cursor was first loaded by
+// ("SplitCursor", or "#1" for a numeric id), the IDC_ name of a system
+// cursor ("IDC_ARROW"), "" for 0 or a handle that is no cursor.
+std::string CursorName(HCURSOR cursor);
+
+// One resource of a module's table, as the resource compiler writes it: a
+// type and a name, each an id (when the string is null) or a string.
+struct ResourceEntry {
+  WORD typeId;
+  const char* typeName;
+  WORD nameId;
+  const char* name;
+  const unsigned char* data;
+  DWORD size;
+};
+// Registers a module's resource table (the table must outlive the program's
+// use of it) and answers the module's instance handle. Each program or
+// library with resources does this once at start-up through the code the
+// resource compiler generates. A second module of a name already registered
+// gets its own handle; ModuleHandle finds the first.
+HMODULE RegisterModule(const char* name, const ResourceEntry* entries, size_t count);
+// The instance handle of a module by name (ignoring case), 0 if none.
+HMODULE ModuleHandle(const char* name);
+
+// The virtual clock. Advancing it makes timers due; they fire from the
+// message loop.
+void AdvanceClock(DWORD ms);
+
+// Answers MessageBox. The default prints "caption: text" on standard output
+// and answers the first button: IDOK, or IDYES for MB_YESNO.
+using MessageBoxHook = int (*)(HWND owner, const char* text, const char* caption, UINT type);
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+
+// Runs the message loop until nothing is queued, no window needs painting and
+// no timer is due. Returns the number of messages dispatched. It stops at
+// WM_QUIT and leaves it queued for the host's own loop (so it returns at once
+// until someone takes WM_QUIT out). A WM_PAINT after which the window's update
+// region is unchanged would repeat forever: it throws std::logic_error.
+int ProcessMessages();
+
+// Observation aids for tests: how many WM_PAINT messages a window was sent
+// since it was created.
+int PaintCount(HWND wnd);
+
+// Frees every window (without messages: their owners may be gone), forgets
+// every class, timer, queued message and device context, sets the clock to 0
+// and fills the screen with the desktop colour; for test isolation. GDI
+// objects and the screen size stay. Handles are never reused, also not after
+// a reset.
+void ResetWindowSystem();
+
+// The screen: a framebuffer of 1024 x 768 pixels unless set otherwise, first
+// filled with the desktop colour (COLOR_BACKGROUND).
+// SetScreenSize works only while no top-level window exists (at start or
+// after ResetWindowSystem); otherwise, or for a size outside 1..16384, it
+// answers false and changes nothing.
+bool SetScreenSize(int width, int height);
+// The colour of a screen pixel as a COLORREF (0x00BBGGRR, compare with RGB()
+// or GetSysColor()); CLR_INVALID off the screen.
+COLORREF ScreenPixel(int x, int y);
+// Writes the screen as an 8-bit RGB PNG; false if the file cannot be written.
+bool SaveScreenPng(const std::string& path);
+
+}  // namespace os
