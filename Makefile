@@ -3,10 +3,10 @@
 
 PACKAGES := cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest \
             libbenchmark-dev libpng-dev libfreetype-dev fonts-dejavu-core \
-            fonts-dejavu-extra pkg-config
+            fonts-dejavu-extra pkg-config clang-format
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo test test-default test-asan test-clang bench clean
+.PHONY: all deps build demo test format format-check test-default test-asan test-clang bench clean
 
 all: build
 
@@ -44,7 +44,18 @@ test-asan: deps
 test-clang: deps
 	$(call suite,clang)
 
-test: test-default test-asan
+# The sources as .clang-format lays them out; format-check fails on any
+# difference and runs before the suites.
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find platform runtime tools tests bench fuzz -name '*.cpp' -o -name '*.h')
+
+format:
+	clang-format -i $(SOURCES)
+
+format-check: deps
+	@clang-format --dry-run -Werror $(SOURCES) && echo "format-check: every source is formatted"
+
+test: format-check
+	$(MAKE) test-default test-asan
 
 bench: deps
 	@[ -f build/release/build.ninja ] || cmake --preset release

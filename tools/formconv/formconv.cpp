@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "savefile.h"
 #include "vcl/Classes.h"
 
 namespace {
@@ -63,7 +62,7 @@ int main(int argc, char** argv) {
       binary.SetPosition(0);
       result.LoadFromStream(&binary);
     }
-    SaveFileReplacing(out, result.DataString());
+    ReplaceFileContent(out, result.DataString());
   } catch (const Exception& e) {
     std::fprintf(stderr, "formconv: %s: %s\n", in.c_str(), e.Message().c_str());
     return 1;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "savefile.h"
 #include "script.h"
 #include "ziVivire.h"
 #include <vcl/Host.h>
@@ -166,7 +165,7 @@ void RunSave(Host& host, const CommandLine& line) {
   }
   TMemoryStream data;
   WriteFormStream(&data, c, format);
-  SaveFileReplacing(line.Args[1], data.DataString());
+  ReplaceFileContent(line.Args[1], data.DataString());
 }
 
 }  // namespace

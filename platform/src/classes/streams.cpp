@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "vcl/Classes.h"
 
@@ -241,22 +242,58 @@ void TFileStream::SetSize(int64_t size) {
 
 // ---------------------------------------------------------------------------
 
-// Written beside the target and renamed over it, so that a failure leaves
-// the old content whole.
-void ReplaceFileContent(const std::string& fileName, const std::string& bytes) {
-  std::string tmp = fileName + ".tmp" + std::to_string(::getpid());
-  {
-    TFileStream f(tmp, fmCreate);
-    try {
-      f.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    } catch (...) {
-      ::unlink(tmp.c_str());
-      throw;
+namespace {
+
+[[noreturn]] void FailToCreate(const std::string& fileName, int error) {
+  throw EFCreateError("Cannot create file \"" + fileName + "\": " + std::strerror(error));
+}
+
+// Opens a new file fileName.tmpXXXXXXXX that did not exist before, neither
+// as a file nor as a link (O_EXCL, O_NOFOLLOW); answers its descriptor and
+// name. A name somebody else took is passed over for another.
+int CreateTemporary(const std::string& fileName, std::string& tmpName) {
+  static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".tmp%08llx",
+                  static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
+    tmpName = fileName + suffix;
+    const int fd =
+        ::open(tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) FailToCreate(fileName, errno);
+  }
+  FailToCreate(fileName, EEXIST);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
     }
+    done += static_cast<size_t>(n);
   }
-  if (std::rename(tmp.c_str(), fileName.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw EFCreateError("Cannot create file \"" + fileName + "\": " + std::strerror(err));
-  }
+  return true;
+}
+
+}  // namespace
+
+// The bytes go to a new temporary file beside the target, created so that a
+// file or link planted there is never opened, and that file is renamed over
+// the target: a failure leaves the old content whole, removes the temporary
+// file and names the target, not the temporary file.
+void ReplaceFileContent(const std::string& fileName, const std::string& bytes) {
+  std::string tmpName;
+  const int fd = CreateTemporary(fileName, tmpName);
+  int error = 0;
+  if (!WriteAll(fd, bytes)) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(tmpName.c_str(), fileName.c_str()) == 0) return;
+  if (error == 0) error = errno;
+  ::unlink(tmpName.c_str());
+  FailToCreate(fileName, error);
 }
