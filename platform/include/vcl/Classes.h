@@ -12,6 +12,8 @@
 #include "vcl/System.h"
 #include "vcl/TypInfo.h"
 
+VCL_BEGIN_API
+
 VCL_EXCEPTION(EListError, Exception)
 VCL_EXCEPTION(EStringListError, Exception)
 VCL_EXCEPTION(EComponentError, Exception)
@@ -570,3 +572,5 @@ void WriteFormFile(const std::string& fileName, TComponent* root,
                    TStreamOriginalFormat format = sofBinary);
 // Replaces a file's content with the bytes, or leaves it untouched on failure.
 void ReplaceFileContent(const std::string& fileName, const std::string& bytes);
+
+VCL_END_API

@@ -9,6 +9,8 @@
 #include "vcl/Graphics.h"
 #include "vcl/Windows.h"
 
+VCL_BEGIN_API
+
 // Component messages: the library's own notifications between controls.
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_ACTIVATE = CM_BASE + 0;
@@ -520,3 +522,5 @@ void SetCaptureControl(TControl* control);
 // The control that the last WM_MOUSEMOVE reached; CM_MOUSELEAVE and
 // CM_MOUSEENTER (lParam: the control) mark each change.
 TControl* GetMouseControl();
+
+VCL_END_API

@@ -6,6 +6,8 @@
 
 #include "vcl/Controls.h"
 
+VCL_BEGIN_API
+
 class TScrollingWinControl;
 
 VCL_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
@@ -258,3 +260,5 @@ class TApplication : public TComponent {
 };
 
 extern TApplication* Application;
+
+VCL_END_API

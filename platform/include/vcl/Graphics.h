@@ -8,6 +8,8 @@
 #include "vcl/Classes.h"
 #include "vcl/Windows.h"
 
+VCL_BEGIN_API
+
 // A colour: an RGB value (0x00BBGGRR), or a system colour (0x80000000 plus
 // the system colour index).
 enum TColor : int32_t {
@@ -251,3 +253,5 @@ class TCanvas : public TPersistent {
   TPen* FPen;
   TFont* FFont;
 };
+
+VCL_END_API

@@ -10,6 +10,8 @@
 
 #include "vcl/WinTypes.h"
 
+VCL_BEGIN_API
+
 namespace os {
 
 enum class MouseButton { Left, Right, Middle };
@@ -118,3 +120,5 @@ COLORREF ScreenPixel(int x, int y);
 bool SaveScreenPng(const std::string& path);
 
 }  // namespace os
+
+VCL_END_API

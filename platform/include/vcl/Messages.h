@@ -4,6 +4,8 @@
 
 #include "vcl/WinTypes.h"
 
+VCL_BEGIN_API
+
 // ---------------------------------------------------------------------------
 // Messages
 
@@ -164,3 +166,5 @@ struct MSG {
   DWORD time = 0;
   TPoint pt;
 };
+
+VCL_END_API

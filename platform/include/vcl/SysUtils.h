@@ -8,6 +8,8 @@
 #include "vcl/System.h"
 #include "vcl/TypInfo.h"
 
+VCL_BEGIN_API
+
 class Exception : public TObject, public std::exception {
   VCL_CLASS(Exception, TObject)
   explicit Exception(std::string message) : FMessage(std::move(message)) {}
@@ -89,3 +91,5 @@ inline bool IsIdentStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 bool IsValidIdent(const std::string& ident);
+
+VCL_END_API

@@ -8,6 +8,14 @@
 #include <unordered_map>
 #include <utility>
 
+// The library is built with hidden visibility: what its public headers
+// declare between VCL_BEGIN_API and VCL_END_API is its interface, exported
+// from the shared library; everything else in it stays internal.
+#define VCL_BEGIN_API _Pragma("GCC visibility push(default)")
+#define VCL_END_API _Pragma("GCC visibility pop")
+
+VCL_BEGIN_API
+
 using Integer = int32_t;
 using Cardinal = uint32_t;
 using LongInt = int32_t;
@@ -173,3 +181,5 @@ struct TTextEqual {
 };
 template <class V>
 using TTextMap = std::unordered_map<std::string, V, TTextHash, TTextEqual>;
+
+VCL_END_API

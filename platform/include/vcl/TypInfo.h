@@ -17,6 +17,8 @@
 
 #include "vcl/System.h"
 
+VCL_BEGIN_API
+
 class TComponent;
 class TPersistent;
 
@@ -529,3 +531,5 @@ void SetPropFromText(TObject* obj, PPropInfo prop, const std::string& text);
 bool IsPropText(PPropInfo prop, const std::string& text);
 // A string quoted as in text form files: 'it''s', 'a'#13#10'b'.
 std::string QuoteFormString(const std::string& s);
+
+VCL_END_API

@@ -4,6 +4,8 @@
 
 #include "vcl/WinTypes.h"
 
+VCL_BEGIN_API
+
 // Regions: sets of pixels made of rectangles.
 HRGN CreateRectRgn(int l, int t, int r, int b);
 HRGN CreateRectRgnIndirect(const TRect& r);
@@ -164,3 +166,5 @@ BOOL LineTo(HDC dc, int x, int y);  // from the current position, end point excl
 BOOL Rectangle(HDC dc, int l, int t, int r, int b);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);  // CLR_INVALID if clipped away
 COLORREF GetPixel(HDC dc, int x, int y);                  // CLR_INVALID if clipped away
+
+VCL_END_API

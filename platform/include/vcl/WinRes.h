@@ -3,6 +3,8 @@
 
 #include "vcl/WinTypes.h"
 
+VCL_BEGIN_API
+
 // ---------------------------------------------------------------------------
 // Modules and resources
 
@@ -41,3 +43,5 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 const void* LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 BOOL FreeResource(HGLOBAL data);
+
+VCL_END_API

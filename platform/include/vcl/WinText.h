@@ -4,6 +4,8 @@
 
 #include "vcl/WinTypes.h"
 
+VCL_BEGIN_API
+
 // ---------------------------------------------------------------------------
 // Fonts and text
 
@@ -180,3 +182,5 @@ int DrawTextA(HDC dc, const char* text, int count, TRect* rect, UINT format);
 inline int DrawText(HDC dc, const char* text, int count, TRect* rect, UINT format) {
   return DrawTextA(dc, text, count, rect, format);
 }
+
+VCL_END_API

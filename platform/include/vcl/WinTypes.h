@@ -7,6 +7,8 @@
 
 #include "vcl/System.h"
 
+VCL_BEGIN_API
+
 // ---------------------------------------------------------------------------
 // Basic types
 
@@ -110,3 +112,5 @@ BOOL UnionRect(TRect& dst, const TRect& a, const TRect& b);
 BOOL SetRect(TRect& r, int l, int t, int rt, int b);
 BOOL SetRectEmpty(TRect& r);
 BOOL EqualRect(const TRect& a, const TRect& b);
+
+VCL_END_API

@@ -7,6 +7,8 @@
 #include "vcl/Messages.h"
 #include "vcl/WinTypes.h"
 
+VCL_BEGIN_API
+
 // ---------------------------------------------------------------------------
 // Window and class styles
 
@@ -411,3 +413,5 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+
+VCL_END_API
