@@ -58,3 +58,40 @@ TEST(FormHostile, AFailureAfterAnInheritedMoveFreesEachComponentOnce) {
     EXPECT_EQ(root.ControlCount(), 0);
   }
 }
+
+// Integers at the edges of 64 bits: a negative hexadecimal number is its
+// magnitude negated, read without overflow; what fits 64 bits reaches the
+// property's check, which names the property and the line.
+TEST(FormHostile, IntegersAtTheEdgesOf64BitsAreReadWithoutOverflow) {
+  RegisterStreamClasses();
+  struct Case {
+    const char* value;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"-$8000000000000000",
+       "Error reading A.Tag: Invalid value for property: -9223372036854775808 does not fit "
+       "Integer at line 3"},
+      {"-9223372036854775808", "-9223372036854775808 does not fit Integer at line 3"},
+      {"$7FFFFFFFFFFFFFFF", "9223372036854775807 does not fit Integer at line 3"},
+      {"-$8000000000000001", "an integer in 64 bits expected"},
+      {"-$FFFFFFFFFFFFFFFF", "an integer in 64 bits expected"},
+      {"9223372036854775808", "an integer in 64 bits expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    ExpectRefused(std::string("object Root: TStForm\n  object A: TStAll\n    Tag = ") + c.value +
+                      "\n  end\nend\n",
+                  c.fragment);
+  }
+  // Within range the value is exact, in the binary stream too.
+  EXPECT_EQ(Hex(TextToBinary("object A: TStAll\n  Tag = -$8000000000000000\nend\n")),
+            Hex("TPF0" + Bytes()
+                             .Str("TStAll")
+                             .Str("A")
+                             .Str("Tag")
+                             .Raw({0x13, 0, 0, 0, 0, 0, 0, 0, 0x80})
+                             .End()
+                             .End()
+                             .b));
+}

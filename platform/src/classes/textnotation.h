@@ -58,7 +58,7 @@ class TLexer {
   bool AtString() const { return Peek() == '\'' || Peek() == '#'; }
   // An integer: optional '-', decimal digits in 64 bits or $ and at most 16
   // hex digits (up to eight are the 32 bits of a signed value: $FFFFFFFF is
-  // -1).
+  // -1; more are 64 bits, a magnitude of at most 2^63 after '-').
   int64_t Integer(TNumber* info = nullptr);
   TNumber Number();
   TString String();
