@@ -95,3 +95,113 @@ TEST(FormHostile, IntegersAtTheEdgesOf64BitsAreReadWithoutOverflow) {
                              .End()
                              .b));
 }
+
+namespace {
+
+// A form of `levels` nested components: a TStForm holding panels in panels.
+std::string NestedForm(int levels) {
+  std::string text = "object Root: TStForm\n";
+  for (int i = 1; i < levels; ++i) text += "object P" + std::to_string(i) + ": TStPanel\n";
+  for (int i = 0; i < levels; ++i) text += "end\n";
+  return text;
+}
+
+// A root whose property holds lists in lists, `levels` deep in all.
+std::string NestedValue(int levels) {
+  return "object A: TStAll\n  Lines.Strings = " +
+         std::string(static_cast<size_t>(levels - 1), '(') + "1" +
+         std::string(static_cast<size_t>(levels - 1), ')') + "\nend\n";
+}
+
+// The message of every refusal, or "" when all four steps went through.
+std::vector<std::string> RefusalsOf(const std::string& text, bool read) {
+  std::vector<std::string> out;
+  auto attempt = [&](auto&& step) {
+    try {
+      step();
+      out.push_back("");
+    } catch (const EFilerError& e) {
+      out.push_back(e.Message());
+    }
+  };
+  std::string binary;
+  attempt([&] { binary = TextToBinary(text); });
+  if (binary.empty()) return out;
+  attempt([&] { TextToBinary(BinaryToText(binary)); });
+  if (!read) return out;
+  attempt([&] {
+    TComponent* root = ReadFromString(text);
+    Finally done{[&] { delete root; }};
+    // Saved in either format, it reads back to the same bytes.
+    std::string saved = WriteToString(root);
+    for (TStreamOriginalFormat format : {sofBinary, sofText}) {
+      TComponent* again = ReadFromString(WriteToString(root, format));
+      Finally free{[&] { delete again; }};
+      EXPECT_TRUE(WriteToString(again) == saved);
+    }
+  });
+  attempt([&] { delete ReadFromString(binary); });
+  return out;
+}
+
+}  // namespace
+
+// One nesting limit for the reader, the writer and both conversions: a form
+// at the limit loads, saves and converts both ways; one level more is
+// refused by each with the same message.
+TEST(FormHostile, OneNestingLimitEverywhere) {
+  RegisterStreamClasses();
+  const std::string components = "Components nested too deeply: at most 128 levels expected";
+  const std::string values = "Values nested too deeply: at most 128 levels expected";
+  EXPECT_EQ(RefusalsOf(NestedForm(128), true), (std::vector<std::string>{"", "", "", ""}));
+  // Over the limit: the text parser refuses it; the binary stream of it is
+  // refused by the reader and by binary to text.
+  std::vector<std::string> over = RefusalsOf(NestedForm(129), true);
+  ASSERT_EQ(over.size(), 1u);
+  EXPECT_NE(over[0].find(components + " at line 129"), std::string::npos) << over[0];
+  std::string deep = "TPF0";
+  deep += Bytes().Str("TStForm").Str("Root").End().b;
+  for (int i = 1; i < 129; ++i)
+    deep += Bytes().Str("TStPanel").Str("P" + std::to_string(i)).End().b;
+  deep += std::string(129, '\0');
+  for (const std::string& message : {[&] {
+                                       try {
+                                         delete ReadFromString(deep);
+                                       } catch (const EFilerError& e) {
+                                         return e.Message();
+                                       }
+                                       return std::string("read");
+                                     }(),
+                                     [&] {
+                                       try {
+                                         BinaryToText(deep);
+                                       } catch (const EFilerError& e) {
+                                         return e.Message();
+                                       }
+                                       return std::string("converted");
+                                     }()})
+    EXPECT_NE(message.find(components + " at offset "), std::string::npos) << message;
+
+  // Built in code, a form one level deeper is not saved.
+  {
+    TStForm root(nullptr);
+    TWinControl* parent = &root;
+    for (int i = 1; i < 129; ++i) {
+      auto* p = new TStPanel(&root);
+      p->SetParent(parent);
+      parent = p;
+    }
+    try {
+      WriteToString(&root);
+      ADD_FAILURE() << "written";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(e.Message(), components);
+    }
+  }
+
+  // Values: lists in lists, converted both ways up to the limit.
+  EXPECT_EQ(RefusalsOf(NestedValue(128), false), (std::vector<std::string>{"", ""}));
+  std::vector<std::string> overValue = RefusalsOf(NestedValue(129), false);
+  ASSERT_EQ(overValue.size(), 1u);
+  EXPECT_NE(overValue[0].find(values + " at line 2"), std::string::npos) << overValue[0];
+}

@@ -93,10 +93,8 @@ TComponent* TReader::ReadComponent(TComponent* component) {
   } depth{++FIn->Depth};
   int64_t at = Position();
   try {
-    if (FIn->Depth > kMaxDepth)
-      ReadError(
-          "Components nested too deeply: at most " + std::to_string(kMaxDepth) + " levels expected",
-          at);
+    // The root is the first level, its children the second.
+    if (FIn->Depth >= kMaxDepth) ReadError(formfile::TooDeep("Components"), at);
     TFilerFlags flags;
     int32_t childPos;
     ReadPrefix(flags, childPos);

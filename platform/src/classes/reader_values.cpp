@@ -345,7 +345,7 @@ void TReader::SkipSetBody() {
 
 void TReader::SkipValue() {
   int64_t at = Position();
-  if (FIn->Depth >= kMaxDepth) ReadError("Values nested too deeply", at);
+  if (FIn->Depth >= kMaxDepth) ReadError(formfile::TooDeep("Values"), at);
   TValueType t = ReadValue();
   switch (t) {
     case vaNull:

@@ -80,10 +80,14 @@ void TLexer::Error(const std::string& expected) {
       found = "byte #" + std::to_string(c);
     }
   }
+  Fail(expected + " expected, " + found + " found");
+}
+
+void TLexer::Fail(const std::string& message) {
   size_t lineStart = T.rfind('\n', P == 0 ? 0 : P - 1);
   size_t col = lineStart == std::string::npos || P == 0 ? P + 1 : P - lineStart;
-  throw EParserError(expected + " expected, " + found + " found at line " + std::to_string(Line) +
-                     ", column " + std::to_string(col) + " (offset " + std::to_string(P) + ")");
+  throw EParserError(message + " at line " + std::to_string(Line) + ", column " +
+                     std::to_string(col) + " (offset " + std::to_string(P) + ")");
 }
 
 void TLexer::Blanks() {

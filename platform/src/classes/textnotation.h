@@ -42,6 +42,8 @@ class TLexer {
   explicit TLexer(const std::string& text) : T(text) {}
 
   [[noreturn]] void Error(const std::string& expected);
+  // Fails with the message and the place: line, column and offset.
+  [[noreturn]] void Fail(const std::string& message);
   // Skips blanks and line breaks, counting lines.
   void Blanks();
   char Peek() const { return P < T.size() ? T[P] : '\0'; }

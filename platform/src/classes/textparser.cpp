@@ -33,7 +33,7 @@ class TextToBinary : private formtext::TLexer {
   bool AtObject() { return AtKeyword("object") || AtKeyword("inherited") || AtKeyword("inline"); }
 
   void Object(int depth) {
-    if (depth >= kMaxDepth) Error("at most " + std::to_string(kMaxDepth) + " nested objects");
+    if (depth >= kMaxDepth) Fail(formfile::TooDeep("Components"));
     Mark();
     TFilerFlags flags;
     if (AtKeyword("inherited")) {
@@ -226,7 +226,7 @@ class TextToBinary : private formtext::TLexer {
   }
 
   void Value(int depth) {
-    if (depth >= kMaxDepth) Error("at most " + std::to_string(kMaxDepth) + " nested values");
+    if (depth >= kMaxDepth) Fail(formfile::TooDeep("Values"));
     Blanks();
     char c = Peek();
     if (AtString())

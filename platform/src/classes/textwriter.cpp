@@ -35,7 +35,7 @@ class BinaryToText {
   }
 
   void Object(int indent) {
-    if (indent / 2 >= kMaxDepth) R.ReadError("Components nested too deeply", R.Position());
+    if (indent / 2 >= kMaxDepth) R.ReadError(formfile::TooDeep("Components"), R.Position());
     TFilerFlags flags;
     int32_t pos;
     R.ReadPrefix(flags, pos);
@@ -51,7 +51,7 @@ class BinaryToText {
     Out += cls;
     if (flags.Contains(ffChildPos)) Out += "[" + std::to_string(pos) + "]";
     Out += '\n';
-    while (!R.EndOfList()) Property(indent + 2);
+    while (!R.EndOfList()) Property(indent + 2, indent / 2);
     R.ReadListEnd();
     while (!R.EndOfList()) Object(indent + 2);
     R.ReadListEnd();
@@ -60,17 +60,18 @@ class BinaryToText {
   }
 
  private:
-  void Property(int indent) {
+  // A property of a component at the given level (the root's is 0).
+  void Property(int indent, int depth) {
     Out.append(static_cast<size_t>(indent), ' ');
     Out += Name("property name", true, false, true);
     Out += " = ";
-    Value(indent, 0);
+    Value(indent, depth);
     Out += '\n';
   }
 
   void Value(int indent, int depth) {
     int64_t at = R.Position();
-    if (depth >= kMaxDepth) R.ReadError("Values nested too deeply", at);
+    if (depth >= kMaxDepth) R.ReadError(formfile::TooDeep("Values"), at);
     TValueType t = R.NextValue();
     switch (t) {
       case vaList: {
