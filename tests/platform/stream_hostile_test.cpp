@@ -2,6 +2,7 @@
 // the converters. Each is refused with a filer error that says what and
 // where, or read as the rules say; nothing crashes, overflows or leaks (the
 // sanitizer build checks).
+#include "classes/formfile_internal.h"
 #include "stream_fixture.h"
 
 using namespace sttest;
@@ -204,4 +205,51 @@ TEST(FormHostile, OneNestingLimitEverywhere) {
   std::vector<std::string> overValue = RefusalsOf(NestedValue(129), false);
   ASSERT_EQ(overValue.size(), 1u);
   EXPECT_NE(overValue[0].find(values + " at line 2"), std::string::npos) << overValue[0];
+}
+
+namespace {
+
+// A stream that keeps nothing: it counts the bytes written and the largest
+// single write.
+class TCountingStream : public TStream {
+ public:
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void*, int64_t count) override {
+    Total += count;
+    Largest = std::max(Largest, count);
+    ++Writes;
+    return count;
+  }
+  int64_t Seek(int64_t, uint16_t) override { return Total; }
+  int64_t Total = 0;
+  int64_t Largest = 0;
+  int Writes = 0;
+};
+
+}  // namespace
+
+// Binary to text writes the deep indentation of nested values as it goes,
+// through a buffer of a fixed size: memory follows the nesting, not the
+// size of the text, which is hundreds of times that of the stream.
+TEST(FormHostile, BinaryToTextStreamsItsOutput) {
+  const int depth = 120, values = 4000;
+  Bytes b;
+  b.Str("TStAll").Str("A").Str("Lines.Strings");
+  for (int i = 0; i < depth; ++i) b.Raw({1});
+  for (int i = 0; i < values; ++i) b.Raw({2, 1});
+  for (int i = 0; i < depth; ++i) b.End();
+  b.End().End();
+  const std::string binary = "TPF0" + b.b;
+  TReadOnlyMemoryStream in(binary.data(), static_cast<int64_t>(binary.size()));
+  TCountingStream out;
+  ObjectBinaryToText(&in, &out);
+  // Each value on a line of its own, indented two spaces a level.
+  EXPECT_GT(out.Total, static_cast<int64_t>(values) * (2 * depth + 4));
+  EXPECT_GT(out.Total, 100 * static_cast<int64_t>(binary.size()));
+  EXPECT_LE(out.Largest, int64_t{formfile::kTextBufferSize});
+  EXPECT_GE(out.Writes, static_cast<int>(out.Total / formfile::kTextBufferSize));
+  // The same text as written into memory, which reads back to the same bytes.
+  std::string text = BinaryToText(binary);
+  EXPECT_EQ(static_cast<int64_t>(text.size()), out.Total);
+  EXPECT_TRUE(TextToBinary(text) == binary);
 }

@@ -22,6 +22,9 @@ namespace formfile {
 // each list or collection it holds one more.
 constexpr int kMaxDepth = 128;
 
+// Binary to text writes its output through a buffer of this size.
+constexpr int kTextBufferSize = 65536;
+
 // The refusal of what nests deeper, the same everywhere; `what` is
 // "Components" or "Values".
 inline std::string TooDeep(const char* what) {
