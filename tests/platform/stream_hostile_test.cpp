@@ -253,3 +253,22 @@ TEST(FormHostile, BinaryToTextStreamsItsOutput) {
   EXPECT_EQ(static_cast<int64_t>(text.size()), out.Total);
   EXPECT_TRUE(TextToBinary(text) == binary);
 }
+
+// Bytes after the end of a binary form are refused by binary to text, as
+// text after the final end is by text to binary, naming where they start.
+TEST(FormHostile, BytesAfterTheFormAreRefusedByBothConversions) {
+  const std::string form = "TPF0" + Bytes().Str("TStAll").Str("A").End().End().b;
+  EXPECT_EQ(TextToBinary(BinaryToText(form)), form);
+  for (const std::string& tail : {std::string("\0", 1), std::string("TPF0"), std::string("xyz")}) {
+    SCOPED_TRACE(Hex(tail));
+    try {
+      BinaryToText(form + tail);
+      ADD_FAILURE() << "converted";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), "The end of the stream expected, " + std::to_string(tail.size()) +
+                                 " more byte" + (tail.size() == 1 ? "" : "s") +
+                                 " found at offset " + std::to_string(form.size()));
+    }
+  }
+  EXPECT_THROW(TextToBinary("object A: TStAll\nend\nx"), EParserError);
+}

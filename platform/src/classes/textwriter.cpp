@@ -261,5 +261,11 @@ void ObjectBinaryToText(TStream* input, TStream* output) {
   r.ReadSignature();
   BinaryToText conv(r, out);
   conv.Object(0);
+  // One form is the whole stream: bytes after it would be lost in the text.
+  int64_t end = r.Position(), size = input->Size();
+  if (end < size)
+    r.ReadError("The end of the stream expected, " + std::to_string(size - end) + " more byte" +
+                    (size - end == 1 ? "" : "s") + " found",
+                end);
   out.Flush();
 }
