@@ -272,3 +272,17 @@ TEST(FormHostile, BytesAfterTheFormAreRefusedByBothConversions) {
   }
   EXPECT_THROW(TextToBinary("object A: TStAll\nend\nx"), EParserError);
 }
+
+// A text form may start with the UTF-8 byte-order mark: it is skipped.
+TEST(FormHostile, ATextFormMayStartWithAByteOrderMark) {
+  RegisterStreamClasses();
+  const std::string text = "object A: TStAll\n  Count = 7\nend\n";
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(Hex(TextToBinary(bom + text)), Hex(TextToBinary(text)));
+  TComponent* a = ReadFromString(bom + text);
+  EXPECT_EQ(static_cast<TStAll*>(a)->Count(), 7);
+  delete a;
+  // Only at the start: errors still name the line.
+  ExpectRefused(bom + "object A: TStAll\n  Count = 1\n  Bogus = 2\nend\n", "at line 3");
+  EXPECT_THROW(TextToBinary(text.substr(0, 17) + bom + text.substr(17)), EParserError);
+}

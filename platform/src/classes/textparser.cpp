@@ -17,6 +17,8 @@ class TextToBinary : private formtext::TLexer {
       : TLexer(text), W(w), Map(map) {}
 
   void Run() {
+    // A UTF-8 byte-order mark before the text is skipped.
+    if (T.compare(0, 3, "\xEF\xBB\xBF") == 0) P = 3;
     Blanks();
     W.WriteSignature();
     Object(0);
