@@ -286,3 +286,58 @@ TEST(FormHostile, ATextFormMayStartWithAByteOrderMark) {
   ExpectRefused(bom + "object A: TStAll\n  Count = 1\n  Bogus = 2\nend\n", "at line 3");
   EXPECT_THROW(TextToBinary(text.substr(0, 17) + bom + text.substr(17)), EParserError);
 }
+
+// Control bytes of a stream reach no error message raw: they are written as
+// in the form-file notation, #27.
+TEST(FormHostile, ControlBytesInErrorsAreEscaped) {
+  RegisterStreamClasses();
+  const std::string esc = "\x1B[2J";
+  auto all = [](const std::string& props) {
+    return "TPF0" + Bytes().Str("TStAll").Str("A").Data(props).End().End().b;
+  };
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string fragment;
+  };
+  const Case cases[] = {
+      {"class", "TPF0" + Bytes().Str("T" + esc).Str("A").End().End().b,
+       "Class \"T#27[2J\" not found at offset 4"},
+      {"property", all(Bytes().Str("C" + esc).Raw({2, 1}).b),
+       "Error reading A.C#27[2J: Unknown property: \"C#27[2J\" in class TStAll"},
+      {"enumerator", all(Bytes().Ident("Kind", "sk" + esc).b),
+       "\"sk#27[2J\" is not a value of TStKind"},
+      {"component name",
+       "TPF0" + Bytes()
+                    .Str("TStForm")
+                    .Str("Root")
+                    .End()
+                    .Str("TStAll")
+                    .Str("A" + esc)
+                    .End()
+                    .End()
+                    .End()
+                    .b,
+       "Error reading component A#27[2J: "},
+      {"text", "object A: TStAll\n  Count = " + esc + "\nend\n", "byte #27 found at line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TComponent owner(nullptr);
+    try {
+      delete ReadFromString(c.input, &owner);
+      ADD_FAILURE() << "read";
+    } catch (const EFilerError& e) {
+      EXPECT_NE(e.Message().find(c.fragment), std::string::npos) << e.Message();
+      EXPECT_EQ(e.Message().find('\x1B'), std::string::npos);
+    }
+  }
+  // Binary to text names what the text cannot hold the same way.
+  try {
+    BinaryToText(all(Bytes().Str("C" + esc).Raw({2, 1}).b));
+    ADD_FAILURE() << "converted";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Message().find("Invalid property name \"C#27[2J\""), std::string::npos)
+        << e.Message();
+  }
+}

@@ -22,6 +22,22 @@ namespace formfile {
 // each list or collection it holds one more.
 constexpr int kMaxDepth = 128;
 
+// Text for an error message: control bytes (0..31 and 127) of a stream's
+// names and values written as in the form-file notation, #27, so that a
+// message never carries them raw to a terminal or a log.
+inline std::string Printable(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127)
+      out += '#' + std::to_string(u);
+    else
+      out += c;
+  }
+  return out;
+}
+
 // Binary to text writes its output through a buffer of this size.
 constexpr int kTextBufferSize = 65536;
 

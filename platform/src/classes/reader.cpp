@@ -110,7 +110,9 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     }
     if (!component) {
       TClass cls = GetClass(className);
-      if (!cls) throw EClassNotFound("Class \"" + className + "\" not found at " + Where(classAt));
+      if (!cls)
+        throw EClassNotFound(
+            formfile::Printable("Class \"" + className + "\" not found at " + Where(classAt)));
       if (!cls->Factory)
         ReadError("Class " + className + " cannot be created from a form file", classAt);
       component = cls->Factory(FOwner);
@@ -196,7 +198,9 @@ TComponent* TReader::ReadRootComponent(TComponent* root, TComponent* rootOwner) 
     std::string name = ReadStr();
     if (!root) {
       TClass cls = GetClass(className);
-      if (!cls) throw EClassNotFound("Class \"" + className + "\" not found at " + Where(classAt));
+      if (!cls)
+        throw EClassNotFound(
+            formfile::Printable("Class \"" + className + "\" not found at " + Where(classAt)));
       if (!cls->Factory)
         ReadError("Class " + className + " cannot be created from a form file", classAt);
       root = cls->Factory(rootOwner);
@@ -424,7 +428,8 @@ void TReader::ReadProperty(TComponent* instance) {
     }
   } catch (EFilerError& e) {
     if (e.Message().rfind("Error reading ", 0) != 0 && !dynamic_cast<EClassNotFound*>(&e))
-      e.SetMessage("Error reading " + NameOf(FIn->Component) + "." + name() + ": " + e.Message());
+      e.SetMessage(formfile::Printable("Error reading " + NameOf(FIn->Component) + "." + name() +
+                                       ": " + e.Message()));
     throw;
   } catch (Exception& e) {
     // A setter's own failure, told as a read error of this property.

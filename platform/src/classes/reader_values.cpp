@@ -55,7 +55,7 @@ std::string TReader::Where(int64_t offset) const { return FIn->DescribeOffset(of
 int64_t TReader::Position() const { return FIn->Origin + FIn->Pos; }
 
 void TReader::ReadError(const std::string& what, int64_t offset) {
-  throw EReadError(what + " at " + Where(offset));
+  throw EReadError(formfile::Printable(what + " at " + Where(offset)));
 }
 
 void TReaderImpl::FillMore(TReader& r, int64_t need) {

@@ -86,8 +86,8 @@ void TLexer::Error(const std::string& expected) {
 void TLexer::Fail(const std::string& message) {
   size_t lineStart = T.rfind('\n', P == 0 ? 0 : P - 1);
   size_t col = lineStart == std::string::npos || P == 0 ? P + 1 : P - lineStart;
-  throw EParserError(message + " at line " + std::to_string(Line) + ", column " +
-                     std::to_string(col) + " (offset " + std::to_string(P) + ")");
+  throw EParserError(formfile::Printable(message) + " at line " + std::to_string(Line) +
+                     ", column " + std::to_string(col) + " (offset " + std::to_string(P) + ")");
 }
 
 void TLexer::Blanks() {
