@@ -341,3 +341,29 @@ TEST(FormHostile, ControlBytesInErrorsAreEscaped) {
         << e.Message();
   }
 }
+
+// A subrange property (0..100 in a byte) gets from a form file what its
+// setter gets from access by name: any value its storage holds, in either
+// format; what the byte cannot hold is refused by both.
+TEST(FormHostile, ASubrangeValueIsReadAsAccessByNameSetsIt) {
+  RegisterStreamClasses();
+  PPropInfo percent = TStAll::StaticClass().FindProp("Percent");
+  for (const char* value : {"0", "100", "101", "255", "$FF"}) {
+    SCOPED_TRACE(value);
+    TStAll byName(nullptr);
+    SetPropFromText(&byName, percent, value);
+    const std::string text = std::string("object A: TStAll\n  Percent = ") + value + "\nend\n";
+    for (const std::string& input : {text, TextToBinary(text)}) {
+      TComponent* a = ReadFromString(input);
+      EXPECT_EQ(static_cast<TStAll*>(a)->Percent(), byName.Percent());
+      delete a;
+    }
+  }
+  for (const char* value : {"256", "-1", "$100"}) {
+    SCOPED_TRACE(value);
+    TStAll byName(nullptr);
+    EXPECT_ANY_THROW(SetPropFromText(&byName, percent, value));
+    ExpectRefused(std::string("object A: TStAll\n  Percent = ") + value + "\nend\n",
+                  "does not fit TStPercent at line 2");
+  }
+}
