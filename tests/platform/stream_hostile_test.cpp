@@ -58,6 +58,13 @@ TEST(FormHostile, AFailureAfterAnInheritedMoveFreesEachComponentOnce) {
     EXPECT_EQ(root.ComponentCount(), 0);
     EXPECT_EQ(root.ControlCount(), 0);
   }
+  // The same move in a stream that ends in the middle of the inherited
+  // entry: a nameless root, a child named P, a nameless child that takes P.
+  Bytes cut;
+  cut.Str("TStForm").Str("").End();
+  cut.Str("TStPanel").Str("P").End().End();
+  cut.Str("TStPanel").Str("").End().Raw({0xF1}).Str("").Str("P");
+  ExpectRefused("TPF0" + cut.b, "Unexpected end of stream");
 }
 
 // Integers at the edges of 64 bits: a negative hexadecimal number is its
