@@ -25,7 +25,7 @@ struct TReaderImpl {
     // The owners of created components that the read did not create itself
     // (the root): they outlive a failed read's clean-up.
     std::vector<TComponent*> Owners;
-    std::vector<TComponent*> Loaded;   // the root first, then in reading order
+    std::vector<TComponent*> Loaded;  // the root first, then in reading order
     std::vector<Fixup> Fixups;
     std::vector<const TFieldInfo*> Bound;  // root fields set during the read
     bool FieldsBuilt = false;
