@@ -548,6 +548,7 @@ class TWriter : public TFiler {
   size_t FBufPos = 0;
   int64_t FOrigin = 0;
   std::string FPropPath;  // "Font." while a class property's parts are written
+  int FDepth = 0;         // components being written, nested
 };
 
 // The two formats of form files and the conversions between them.

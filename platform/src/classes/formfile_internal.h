@@ -16,8 +16,37 @@
 namespace formfile {
 
 // Components, lists and collections nested deeper than this are refused:
-// a stream cannot make the reader recurse without bound.
+// a stream cannot make the reader recurse without bound. The one limit of
+// the reader, the writer and both conversions: levels counted from the root
+// object, the first; a property's value is at its component's level and
+// each list or collection it holds one more.
 constexpr int kMaxDepth = 128;
+
+// Text for an error message: control bytes (0..31 and 127) of a stream's
+// names and values written as in the form-file notation, #27, so that a
+// message never carries them raw to a terminal or a log.
+inline std::string Printable(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127)
+      out += '#' + std::to_string(u);
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Binary to text writes its output through a buffer of this size.
+constexpr int kTextBufferSize = 65536;
+
+// The refusal of what nests deeper, the same everywhere; `what` is
+// "Components" or "Values".
+inline std::string TooDeep(const char* what) {
+  return std::string(what) + " nested too deeply: at most " + std::to_string(kMaxDepth) +
+         " levels expected";
+}
 
 // The x87 80-bit extended layout, little-endian: 64-bit mantissa with an
 // explicit integer bit, then sign and a 15-bit exponent biased by 16383.

@@ -10,6 +10,7 @@
 // frees every component the read created.
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "classes/formfile_internal.h"
 #include "classes/reader_internal.h"
@@ -90,10 +91,8 @@ TComponent* TReader::ReadComponent(TComponent* component) {
   Finally leave{[this] { --FIn->Depth; }};
   int64_t at = Position();
   try {
-    if (FIn->Depth > kMaxDepth)
-      ReadError(
-          "Components nested too deeply: at most " + std::to_string(kMaxDepth) + " levels expected",
-          at);
+    // The root is the first level, its children the second.
+    if (FIn->Depth >= kMaxDepth) ReadError(formfile::TooDeep("Components"), at);
     TFilerFlags flags;
     int32_t childPos;
     ReadPrefix(flags, childPos);
@@ -109,11 +108,20 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     }
     if (!component) {
       TClass cls = GetClass(className);
-      if (!cls) throw EClassNotFound("Class \"" + className + "\" not found at " + Where(classAt));
+      if (!cls)
+        throw EClassNotFound(
+            formfile::Printable("Class \"" + className + "\" not found at " + Where(classAt)));
       if (!cls->Factory)
         ReadError("Class " + className + " cannot be created from a form file", classAt);
       component = cls->Factory(FOwner);
       FIn->State->Created.push_back(component);
+      // Mostly one owner, the root: the list of created ones is searched
+      // only for an owner not met before.
+      std::vector<TComponent*>& owners = FIn->State->Owners;
+      const std::vector<TComponent*>& created = FIn->State->Created;
+      if (FOwner && std::find(owners.begin(), owners.end(), FOwner) == owners.end() &&
+          std::find(created.rbegin(), created.rend(), FOwner) == created.rend())
+        owners.push_back(FOwner);
     }
     component->SetComponentStateFlag(csLoading, true);
     component->SetComponentStateFlag(csReading, true);
@@ -182,7 +190,9 @@ TComponent* TReader::ReadRootComponent(TComponent* root, TComponent* rootOwner) 
     std::string name = ReadStr();
     if (!root) {
       TClass cls = GetClass(className);
-      if (!cls) throw EClassNotFound("Class \"" + className + "\" not found at " + Where(classAt));
+      if (!cls)
+        throw EClassNotFound(
+            formfile::Printable("Class \"" + className + "\" not found at " + Where(classAt)));
       if (!cls->Factory)
         ReadError("Class " + className + " cannot be created from a form file", classAt);
       root = cls->Factory(rootOwner);
@@ -227,18 +237,66 @@ TComponent* TReader::ReadRootComponent(TComponent* root, TComponent* rootOwner) 
   return root;
 }
 
-// The components a failed read created go, last created first: children
-// before their parents, so that no control frees one that is freed again.
-// A root that stays keeps none of its fields pointing at them.
+namespace {
+
+// Learns when the components it watches are freed, however that happens.
+class TFreeWatch : public TComponent {
+ public:
+  explicit TFreeWatch(std::unordered_set<TComponent*>& live) : TComponent(nullptr), FLive(live) {}
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove) FLive.erase(component);
+  }
+
+ private:
+  std::unordered_set<TComponent*>& FLive;
+};
+
+}  // namespace
+
+// The components a failed read created go, each once. Freeing one may free
+// others with it (an owner frees what it owns, a control its child
+// controls, and an inherited entry may have moved an older component under
+// a newer one), so none is freed from a list made beforehand: a component
+// is freed while it is still found in the components list of an owner that
+// the read did not create, walked from its end. Components created without
+// an owner are watched through free notifications instead. A root that
+// stays keeps none of its fields pointing at them.
 void TReader::FreeBuilt(TComponent* keep) {
   if (keep)
     for (const TFieldInfo* f : FIn->State->Bound) f->Set(keep, nullptr);
   FIn->State->Bound.clear();
   std::vector<TComponent*> created;
   created.swap(FIn->State->Created);
+  std::vector<TComponent*> owners;
+  owners.swap(FIn->State->Owners);
   FIn->State->Loaded.clear();
   FIn->State->Fixups.clear();
-  for (auto it = created.rbegin(); it != created.rend(); ++it) (*it)->Free();
+  std::unordered_set<TComponent*> pending(created.begin(), created.end());
+  std::unordered_set<TComponent*> unowned;
+  {
+    TFreeWatch watch(unowned);
+    for (TComponent* c : created)
+      if (!c->Owner()) {
+        unowned.insert(c);
+        watch.FreeNotification(c);
+      }
+    for (TComponent* owner : owners) {
+      for (int i = owner->ComponentCount() - 1; i >= 0;) {
+        TComponent* c = owner->Components(i);
+        if (pending.erase(c) == 0) {
+          --i;
+          continue;
+        }
+        c->Free();
+        i = owner->ComponentCount() - 1;
+      }
+    }
+    for (auto it = created.rbegin(); it != created.rend(); ++it)
+      if (unowned.erase(*it) != 0) (*it)->Free();
+  }
 }
 
 void TReader::ResolveFixups() {
@@ -362,7 +420,8 @@ void TReader::ReadProperty(TComponent* instance) {
     }
   } catch (EFilerError& e) {
     if (e.Message().rfind("Error reading ", 0) != 0 && !dynamic_cast<EClassNotFound*>(&e))
-      e.SetMessage("Error reading " + NameOf(FIn->Component) + "." + name() + ": " + e.Message());
+      e.SetMessage(formfile::Printable("Error reading " + NameOf(FIn->Component) + "." + name() +
+                                       ": " + e.Message()));
     throw;
   } catch (Exception& e) {
     // A setter's own failure, told as a read error of this property.

@@ -22,7 +22,10 @@ struct TReaderImpl {
   // What a whole read keeps besides the stream position.
   struct ReadState {
     std::vector<TComponent*> Created;  // in creation order; freed on failure
-    std::vector<TComponent*> Loaded;   // the root first, then in reading order
+    // The owners of created components that the read did not create itself
+    // (the root): they outlive a failed read's clean-up.
+    std::vector<TComponent*> Owners;
+    std::vector<TComponent*> Loaded;  // the root first, then in reading order
     std::vector<Fixup> Fixups;
     std::vector<const TFieldInfo*> Bound;  // root fields set during the read
     bool FieldsBuilt = false;

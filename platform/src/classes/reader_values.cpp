@@ -55,7 +55,7 @@ std::string TReader::Where(int64_t offset) const { return FIn->DescribeOffset(of
 int64_t TReader::Position() const { return FIn->Origin + FIn->Pos; }
 
 void TReader::ReadError(const std::string& what, int64_t offset) {
-  throw EReadError(what + " at " + Where(offset));
+  throw EReadError(formfile::Printable(what + " at " + Where(offset)));
 }
 
 void TReaderImpl::FillMore(TReader& r, int64_t need) {
@@ -345,7 +345,7 @@ void TReader::SkipSetBody() {
 
 void TReader::SkipValue() {
   int64_t at = Position();
-  if (FIn->Depth >= kMaxDepth) ReadError("Values nested too deeply", at);
+  if (FIn->Depth >= kMaxDepth) ReadError(formfile::TooDeep("Values"), at);
   TValueType t = ReadValue();
   switch (t) {
     case vaNull:

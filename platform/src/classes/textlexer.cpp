@@ -80,9 +80,13 @@ void TLexer::Error(const std::string& expected) {
       found = "byte #" + std::to_string(c);
     }
   }
+  Fail(expected + " expected, " + found + " found");
+}
+
+void TLexer::Fail(const std::string& message) {
   size_t lineStart = T.rfind('\n', P == 0 ? 0 : P - 1);
   size_t col = lineStart == std::string::npos || P == 0 ? P + 1 : P - lineStart;
-  throw EParserError(expected + " expected, " + found + " found at line " + std::to_string(Line) +
+  throw EParserError(formfile::Printable(message) + " at line " + std::to_string(Line) +
                      ", column " + std::to_string(col) + " (offset " + std::to_string(P) + ")");
 }
 
@@ -144,14 +148,24 @@ int64_t TLexer::Integer(TNumber* info) {
     }
     if (P == s) Error("a hexadecimal digit");
     // Up to eight digits are the 32 bits of an integer: $FFFFFFFF is -1.
+    // More are the 64 bits of one; after a '-' they are a magnitude, which
+    // may reach 2^63.
     bool hex32 = P - s <= 8;
-    int64_t v = hex32 ? static_cast<int32_t>(static_cast<uint32_t>(u)) : static_cast<int64_t>(u);
     if (info) {
       info->Hex32 = hex32;
       info->Negative = neg;
       info->Raw = u;
     }
-    return neg ? -v : v;
+    if (hex32) {
+      int64_t v = static_cast<int32_t>(static_cast<uint32_t>(u));
+      return neg ? -v : v;
+    }
+    if (!neg) return static_cast<int64_t>(u);
+    if (u > uint64_t{1} << 63) {
+      P = s;
+      Error("an integer in 64 bits");
+    }
+    return static_cast<int64_t>(0 - u);
   }
   size_t s = P;
   while (P < T.size() && IsDigit(T[P])) {

@@ -42,6 +42,8 @@ class TLexer {
   explicit TLexer(const std::string& text) : T(text) {}
 
   [[noreturn]] void Error(const std::string& expected);
+  // Fails with the message and the place: line, column and offset.
+  [[noreturn]] void Fail(const std::string& message);
   // Skips blanks and line breaks, counting lines.
   void Blanks();
   char Peek() const { return P < T.size() ? T[P] : '\0'; }
@@ -58,7 +60,7 @@ class TLexer {
   bool AtString() const { return Peek() == '\'' || Peek() == '#'; }
   // An integer: optional '-', decimal digits in 64 bits or $ and at most 16
   // hex digits (up to eight are the 32 bits of a signed value: $FFFFFFFF is
-  // -1).
+  // -1; more are 64 bits, a magnitude of at most 2^63 after '-').
   int64_t Integer(TNumber* info = nullptr);
   TNumber Number();
   TString String();

@@ -17,6 +17,8 @@ class TextToBinary : private formtext::TLexer {
       : TLexer(text), W(w), Map(map) {}
 
   void Run() {
+    // A UTF-8 byte-order mark before the text is skipped.
+    if (T.compare(0, 3, "\xEF\xBB\xBF") == 0) P = 3;
     Blanks();
     W.WriteSignature();
     Object(0);
@@ -33,7 +35,7 @@ class TextToBinary : private formtext::TLexer {
   bool AtObject() { return AtKeyword("object") || AtKeyword("inherited") || AtKeyword("inline"); }
 
   void Object(int depth) {
-    if (depth >= kMaxDepth) Error("at most " + std::to_string(kMaxDepth) + " nested objects");
+    if (depth >= kMaxDepth) Fail(formfile::TooDeep("Components"));
     Mark();
     TFilerFlags flags;
     if (AtKeyword("inherited")) {
@@ -226,7 +228,7 @@ class TextToBinary : private formtext::TLexer {
   }
 
   void Value(int depth) {
-    if (depth >= kMaxDepth) Error("at most " + std::to_string(kMaxDepth) + " nested values");
+    if (depth >= kMaxDepth) Fail(formfile::TooDeep("Values"));
     Blanks();
     char c = Peek();
     if (AtString())

@@ -1,7 +1,10 @@
 // The text writer: a binary form-file stream spelled out in the text
 // notation (ObjectBinaryToText). The binary side is read with TReader's
-// value reading; nesting is bounded by kMaxDepth like the reader's.
+// value reading; nesting is bounded by kMaxDepth like the reader's. The text
+// goes to the output stream as it is made, through a buffer of a fixed
+// size: deep indentation makes it far larger than the stream it comes from.
 #include <algorithm>
+#include <string_view>
 
 #include "classes/formfile_internal.h"
 #include "classes/textnotation.h"
@@ -11,9 +14,47 @@ using formfile::kMaxDepth;
 
 namespace {
 
+// Text bound for a stream, gathered in a buffer of kTextBufferSize bytes.
+class TTextOut {
+ public:
+  explicit TTextOut(TStream* stream) : FStream(stream) { FBuffer.reserve(kTextBufferSize); }
+  TTextOut& operator+=(char c) {
+    if (FBuffer.size() == kTextBufferSize) Flush();
+    FBuffer += c;
+    return *this;
+  }
+  TTextOut& operator+=(std::string_view s) {
+    while (!s.empty()) {
+      if (FBuffer.size() == kTextBufferSize) Flush();
+      size_t n = std::min(s.size(), kTextBufferSize - FBuffer.size());
+      FBuffer.append(s.data(), n);
+      s.remove_prefix(n);
+    }
+    return *this;
+  }
+  void Spaces(int count) {
+    auto left = static_cast<size_t>(count);
+    while (left > 0) {
+      if (FBuffer.size() == kTextBufferSize) Flush();
+      size_t n = std::min(left, kTextBufferSize - FBuffer.size());
+      FBuffer.append(n, ' ');
+      left -= n;
+    }
+  }
+  void Flush() {
+    FStream->WriteBuffer(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
+    FBuffer.clear();
+  }
+
+ private:
+  static constexpr size_t kTextBufferSize = formfile::kTextBufferSize;
+  TStream* FStream;
+  std::string FBuffer;
+};
+
 class BinaryToText {
  public:
-  BinaryToText(TReader& r, std::string& out) : R(r), Out(out) {}
+  BinaryToText(TReader& r, TTextOut& out) : R(r), Out(out) {}
 
   // The text format holds names only as identifiers (property names and
   // values with dots): a name it cannot hold is refused here rather than
@@ -35,13 +76,13 @@ class BinaryToText {
   }
 
   void Object(int indent) {
-    if (indent / 2 >= kMaxDepth) R.ReadError("Components nested too deeply", R.Position());
+    if (indent / 2 >= kMaxDepth) R.ReadError(formfile::TooDeep("Components"), R.Position());
     TFilerFlags flags;
     int32_t pos;
     R.ReadPrefix(flags, pos);
     std::string cls = Name("class name", false, false, false);
     std::string name = Name("component name", false, true, false);
-    Out.append(static_cast<size_t>(indent), ' ');
+    Out.Spaces(indent);
     Out += flags.Contains(ffInherited) ? "inherited "
                                        : (flags.Contains(ffInline) ? "inline " : "object ");
     if (!name.empty()) {
@@ -51,26 +92,27 @@ class BinaryToText {
     Out += cls;
     if (flags.Contains(ffChildPos)) Out += "[" + std::to_string(pos) + "]";
     Out += '\n';
-    while (!R.EndOfList()) Property(indent + 2);
+    while (!R.EndOfList()) Property(indent + 2, indent / 2);
     R.ReadListEnd();
     while (!R.EndOfList()) Object(indent + 2);
     R.ReadListEnd();
-    Out.append(static_cast<size_t>(indent), ' ');
+    Out.Spaces(indent);
     Out += "end\n";
   }
 
  private:
-  void Property(int indent) {
-    Out.append(static_cast<size_t>(indent), ' ');
+  // A property of a component at the given level (the root's is 0).
+  void Property(int indent, int depth) {
+    Out.Spaces(indent);
     Out += Name("property name", true, false, true);
     Out += " = ";
-    Value(indent, 0);
+    Value(indent, depth);
     Out += '\n';
   }
 
   void Value(int indent, int depth) {
     int64_t at = R.Position();
-    if (depth >= kMaxDepth) R.ReadError("Values nested too deeply", at);
+    if (depth >= kMaxDepth) R.ReadError(formfile::TooDeep("Values"), at);
     TValueType t = R.NextValue();
     switch (t) {
       case vaList: {
@@ -82,12 +124,12 @@ class BinaryToText {
         }
         Out += "(\n";
         while (!R.EndOfList()) {
-          Out.append(static_cast<size_t>(indent + 2), ' ');
+          Out.Spaces(indent + 2);
           Value(indent + 2, depth + 1);
           Out += '\n';
         }
         R.ReadListEnd();
-        Out.append(static_cast<size_t>(indent), ' ');
+        Out.Spaces(indent);
         Out += ')';
         return;
       }
@@ -143,7 +185,7 @@ class BinaryToText {
         for (int64_t done = 0; done < len;) {
           int64_t n = std::min<int64_t>(32, len - done);
           R.Read(chunk, n);
-          Out.append(static_cast<size_t>(indent + 2), ' ');
+          Out.Spaces(indent + 2);
           for (int64_t i = 0; i < n; ++i) {
             Out += hex[chunk[i] >> 4];
             Out += hex[chunk[i] & 15];
@@ -151,7 +193,7 @@ class BinaryToText {
           Out += '\n';
           done += n;
         }
-        Out.append(static_cast<size_t>(indent), ' ');
+        Out.Spaces(indent);
         Out += '}';
         return;
       }
@@ -179,7 +221,7 @@ class BinaryToText {
         }
         Out += '\n';
         while (!R.EndOfList()) {
-          Out.append(static_cast<size_t>(indent + 2), ' ');
+          Out.Spaces(indent + 2);
           Out += "item";
           TValueType n = R.NextValue();
           if (n == vaInt8 || n == vaInt16 || n == vaInt32 || n == vaInt64)
@@ -187,14 +229,14 @@ class BinaryToText {
           Out += '\n';
           R.CheckValue(vaList);
           while (!R.EndOfList()) {
-            Out.append(static_cast<size_t>(indent + 4), ' ');
+            Out.Spaces(indent + 4);
             Out += Name("property name", true, false, true);
             Out += " = ";
             Value(indent + 4, depth + 1);
             Out += '\n';
           }
           R.ReadListEnd();
-          Out.append(static_cast<size_t>(indent + 2), ' ');
+          Out.Spaces(indent + 2);
           Out += "end";
           if (!R.EndOfList()) Out += '\n';
         }
@@ -208,18 +250,22 @@ class BinaryToText {
   }
 
   TReader& R;
-  std::string& Out;
+  TTextOut& Out;
 };
 
 }  // namespace
 
 void ObjectBinaryToText(TStream* input, TStream* output) {
-  std::string out;
-  {
-    TReader r(input, 65536);
-    r.ReadSignature();
-    BinaryToText conv(r, out);
-    conv.Object(0);
-  }
-  output->WriteBuffer(out.data(), static_cast<int64_t>(out.size()));
+  TTextOut out(output);
+  TReader r(input, 65536);
+  r.ReadSignature();
+  BinaryToText conv(r, out);
+  conv.Object(0);
+  // One form is the whole stream: bytes after it would be lost in the text.
+  int64_t end = r.Position(), size = input->Size();
+  if (end < size)
+    r.ReadError("The end of the stream expected, " + std::to_string(size - end) + " more byte" +
+                    (size - end == 1 ? "" : "s") + " found",
+                end);
+  out.Flush();
 }

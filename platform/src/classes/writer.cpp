@@ -188,6 +188,10 @@ void TWriter::WriteRootComponent(TComponent* root) {
 }
 
 void TWriter::WriteComponent(TComponent* component) {
+  // What the reader would refuse is not written.
+  if (FDepth >= formfile::kMaxDepth) throw EWriteError(formfile::TooDeep("Components"));
+  ++FDepth;
+  Finally depth{[this] { --FDepth; }};
   bool was = component->ComponentState().Contains(csWriting);
   component->SetComponentStateFlag(csWriting, true);
   Finally clear{[component, was] { component->SetComponentStateFlag(csWriting, was); }};
