@@ -9,6 +9,14 @@
 
 namespace {
 
+// Takes whatever is written and keeps nothing.
+class TNullStream : public TStream {
+ public:
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void*, int64_t count) override { return count; }
+  int64_t Seek(int64_t, uint16_t) override { return 0; }
+};
+
 int Usage() {
   std::fprintf(stderr, "usage: formconv IN OUT [--to text|binary]\n");
   return 1;
@@ -52,17 +60,16 @@ int main(int argc, char** argv) {
     else
       binary.LoadFromStream(&source);
     binary.SetPosition(0);
-    TMemoryStream result;
     if (target == sofText) {
-      ObjectBinaryToText(&binary, &result);
+      // The text goes to OUT as it is made.
+      ReplaceFileContent(out, [&binary](TStream* text) { ObjectBinaryToText(&binary, text); });
     } else {
-      // Checked as a whole before it is written.
-      TMemoryStream checked;
+      // Checked as a whole, by converting it to text that is not kept,
+      // before it is written.
+      TNullStream checked;
       ObjectBinaryToText(&binary, &checked);
-      binary.SetPosition(0);
-      result.LoadFromStream(&binary);
+      ReplaceFileContent(out, binary.DataString());
     }
-    ReplaceFileContent(out, result.DataString());
   } catch (const Exception& e) {
     std::fprintf(stderr, "formconv: %s: %s\n", in.c_str(), e.Message().c_str());
     return 1;

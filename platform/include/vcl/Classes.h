@@ -573,5 +573,9 @@ void WriteFormFile(const std::string& fileName, TComponent* root,
                    TStreamOriginalFormat format = sofBinary);
 // Replaces a file's content with the bytes, or leaves it untouched on failure.
 void ReplaceFileContent(const std::string& fileName, const std::string& bytes);
+// The same with the content that write puts into the stream it is given, as
+// it goes (nothing is held in memory): the file is replaced only when write
+// returns; an exception it raises leaves the file untouched and goes on.
+void ReplaceFileContent(const std::string& fileName, const std::function<void(TStream*)>& write);
 
 VCL_END_API

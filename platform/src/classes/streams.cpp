@@ -266,34 +266,65 @@ int CreateTemporary(const std::string& fileName, std::string& tmpName) {
   FailToCreate(fileName, EEXIST);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
+
+// A stream that writes to the temporary file of a replacement; a failed
+// write names the file being replaced.
+class TReplacementStream : public TStream {
+ public:
+  TReplacementStream(int fd, const std::string& target) : FHandle(fd), FTarget(target) {}
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void* buffer, int64_t count) override {
+    const char* p = static_cast<const char*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+      const ssize_t n = ::write(FHandle, p + done, static_cast<size_t>(count - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) FailToCreate(FTarget, n == 0 ? EIO : errno);
+      done += n;
     }
-    done += static_cast<size_t>(n);
+    return count;
   }
-  return true;
-}
+  int64_t Seek(int64_t offset, uint16_t origin) override {
+    const int whence =
+        origin == soFromCurrent ? SEEK_CUR : (origin == soFromEnd ? SEEK_END : SEEK_SET);
+    const off_t r = ::lseek(FHandle, static_cast<off_t>(offset), whence);
+    if (r < 0) FailToCreate(FTarget, errno);
+    return r;
+  }
+
+ private:
+  int FHandle;
+  const std::string& FTarget;
+};
 
 }  // namespace
 
-// The bytes go to a new temporary file beside the target, created so that a
-// file or link planted there is never opened, and that file is renamed over
-// the target: a failure leaves the old content whole, removes the temporary
-// file and names the target, not the temporary file.
-void ReplaceFileContent(const std::string& fileName, const std::string& bytes) {
+// The content goes to a new temporary file beside the target, created so
+// that a file or link planted there is never opened, and that file is
+// renamed over the target: a failure leaves the old content whole and
+// removes the temporary file; the errors of the file system name the
+// target, not the temporary file.
+void ReplaceFileContent(const std::string& fileName, const std::function<void(TStream*)>& write) {
   std::string tmpName;
   const int fd = CreateTemporary(fileName, tmpName);
+  try {
+    TReplacementStream stream(fd, fileName);
+    write(&stream);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(tmpName.c_str());
+    throw;
+  }
   int error = 0;
-  if (!WriteAll(fd, bytes)) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
+  if (::close(fd) != 0) error = errno;
   if (error == 0 && std::rename(tmpName.c_str(), fileName.c_str()) == 0) return;
   if (error == 0) error = errno;
   ::unlink(tmpName.c_str());
   FailToCreate(fileName, error);
+}
+
+void ReplaceFileContent(const std::string& fileName, const std::string& bytes) {
+  ReplaceFileContent(fileName, [&bytes](TStream* stream) {
+    stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  });
 }
