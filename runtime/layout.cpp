@@ -4,16 +4,14 @@
 #include "ziVivire.h"
 
 TkvsGeometry TkvCustomSplit::Geometry(const TRect& client) const {
-  TkvsGeometryInput in;
-  in.Client = client;
-  in.FrameWidth = FFrameWidth;
-  in.BarWidth = FBarWidth;
-  in.PositionX = FPositionX;
-  in.PositionY = FPositionY;
-  in.Orientation = FOrientation;
-  in.PaneCount = VisiblePaneCount();
-  in.Ver1Compat = FOptions.Contains(kvsVer1Compat);
-  return SplitGeometry(in);
+  return SplitGeometry({.Client = client,
+                        .FrameWidth = FFrameWidth,
+                        .BarWidth = FBarWidth,
+                        .PositionX = FPositionX,
+                        .PositionY = FPositionY,
+                        .Orientation = FOrientation,
+                        .PaneCount = VisiblePaneCount(),
+                        .Ver1Compat = FOptions.Contains(kvsVer1Compat)});
 }
 
 void TkvCustomSplit::AlignControls(TControl* control, TRect& rect) {

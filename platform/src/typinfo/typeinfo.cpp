@@ -1,6 +1,7 @@
 // Type information: the descriptions of enumerations, integer subranges,
 // sets, strings, classes and method types, and those of the built-in types.
 #include <deque>
+#include <limits>
 
 #include "vcl/SysUtils.h"
 #include "vcl/TypInfo.h"
@@ -18,17 +19,40 @@ PTypeInfo Keep(TTypeInfo ti) {
   return &TypeStore().back();
 }
 
+// A description of a type of this kind and name; ordinal types add their
+// storage and range.
+TTypeInfo Describe(TTypeKind kind, std::string name, TOrdType ord = otSLong, int64_t min = 0,
+                   int64_t max = 0) {
+  TTypeInfo ti;
+  ti.Kind = kind;
+  ti.Name = std::move(name);
+  ti.OrdType = ord;
+  ti.MinValue = min;
+  ti.MaxValue = max;
+  return ti;
+}
+
 PTypeInfo BooleanType() {
   static const PTypeInfo info = [] {
-    TTypeInfo ti;
-    ti.Kind = tkEnumeration;
-    ti.Name = "Boolean";
-    ti.OrdType = otUByte;
-    ti.MinValue = 0;
-    ti.MaxValue = 1;
+    TTypeInfo ti = Describe(tkEnumeration, "Boolean", otUByte, 0, 1);
     ti.EnumNames = {"False", "True"};
     return Keep(std::move(ti));
   }();
+  return info;
+}
+
+// A built-in integer type over the whole range of T.
+template <class T>
+PTypeInfo IntegerType(const char* name, TOrdType ord) {
+  static const PTypeInfo info =
+      MakeIntTypeInfo(name, ord, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+  return info;
+}
+
+// A built-in type that is a kind and a name.
+template <TTypeKind K>
+PTypeInfo NamedType(const char* name) {
+  static const PTypeInfo info = Keep(Describe(K, name));
   return info;
 }
 
@@ -39,9 +63,7 @@ void RaiseMethodSignatureMismatch(const std::string& name) {
 }
 
 PTypeInfo MakeEnumTypeInfo(const char* name, const char* names) {
-  TTypeInfo ti;
-  ti.Kind = tkEnumeration;
-  ti.Name = name;
+  TTypeInfo ti = Describe(tkEnumeration, name);
   std::string cur;
   for (const char* p = names;; ++p) {
     if (*p == ',' || *p == 0) {
@@ -62,102 +84,43 @@ PTypeInfo MakeEnumTypeInfo(const char* name, const char* names) {
 PTypeInfo MakeIntTypeInfo(const char* name, TOrdType ord, int64_t min, int64_t max,
                           bool (*intToIdent)(int32_t, std::string&),
                           bool (*identToInt)(const std::string&, int32_t&)) {
-  TTypeInfo ti;
+  TTypeInfo ti = Describe(tkInteger, name, ord, min, max);
   ti.IntToIdent = intToIdent;
   ti.IdentToInt = identToInt;
-  ti.Kind = tkInteger;
-  ti.Name = name;
-  ti.OrdType = ord;
-  ti.MinValue = min;
-  ti.MaxValue = max;
   return Keep(std::move(ti));
 }
 
 PTypeInfo MakeShortStringTypeInfo(const char* name, int maxLength) {
-  TTypeInfo ti;
-  ti.Kind = tkString;
-  ti.Name = name;
+  TTypeInfo ti = Describe(tkString, name);
   ti.MaxLength = maxLength;
   return Keep(std::move(ti));
 }
 
 PTypeInfo MakeSetTypeInfo(const char* name, PTypeInfo element) {
-  TTypeInfo ti;
-  ti.Kind = tkSet;
-  ti.Name = name;
+  const size_t n = element->EnumNames.size();
+  TTypeInfo ti = Describe(tkSet, name, n <= 8 ? otUByte : (n <= 16 ? otUWord : otSLong));
   ti.CompType = element;
-  size_t n = element->EnumNames.size();
-  ti.OrdType = n <= 8 ? otUByte : (n <= 16 ? otUWord : otSLong);
   return Keep(std::move(ti));
 }
 
 PTypeInfo MakeClassTypeInfo(TClass cls) {
-  TTypeInfo ti;
-  ti.Kind = tkClass;
-  ti.Name = cls->ClassName;
+  TTypeInfo ti = Describe(tkClass, cls->ClassName);
   ti.ClassType = cls;
   return Keep(std::move(ti));
 }
 
-PTypeInfo MakeMethodTypeInfo(const char* name) {
-  TTypeInfo ti;
-  ti.Kind = tkMethod;
-  ti.Name = name;
-  return Keep(std::move(ti));
-}
+PTypeInfo MakeMethodTypeInfo(const char* name) { return Keep(Describe(tkMethod, name)); }
 
 PTypeInfo TTypeOf<bool>::Info() { return BooleanType(); }
-PTypeInfo TTypeOf<int32_t>::Info() {
-  static const PTypeInfo i = MakeIntTypeInfo("Integer", otSLong, INT32_MIN, INT32_MAX);
-  return i;
-}
-PTypeInfo TTypeOf<uint32_t>::Info() {
-  static const PTypeInfo i = MakeIntTypeInfo("Cardinal", otULong, 0, UINT32_MAX);
-  return i;
-}
-PTypeInfo TTypeOf<int16_t>::Info() {
-  static const PTypeInfo i = MakeIntTypeInfo("SmallInt", otSWord, INT16_MIN, INT16_MAX);
-  return i;
-}
-PTypeInfo TTypeOf<uint16_t>::Info() {
-  static const PTypeInfo i = MakeIntTypeInfo("Word", otUWord, 0, UINT16_MAX);
-  return i;
-}
-PTypeInfo TTypeOf<int8_t>::Info() {
-  static const PTypeInfo i = MakeIntTypeInfo("ShortInt", otSByte, INT8_MIN, INT8_MAX);
-  return i;
-}
-PTypeInfo TTypeOf<uint8_t>::Info() {
-  static const PTypeInfo i = MakeIntTypeInfo("Byte", otUByte, 0, UINT8_MAX);
-  return i;
-}
+PTypeInfo TTypeOf<int32_t>::Info() { return IntegerType<int32_t>("Integer", otSLong); }
+PTypeInfo TTypeOf<uint32_t>::Info() { return IntegerType<uint32_t>("Cardinal", otULong); }
+PTypeInfo TTypeOf<int16_t>::Info() { return IntegerType<int16_t>("SmallInt", otSWord); }
+PTypeInfo TTypeOf<uint16_t>::Info() { return IntegerType<uint16_t>("Word", otUWord); }
+PTypeInfo TTypeOf<int8_t>::Info() { return IntegerType<int8_t>("ShortInt", otSByte); }
+PTypeInfo TTypeOf<uint8_t>::Info() { return IntegerType<uint8_t>("Byte", otUByte); }
 PTypeInfo TTypeOf<char>::Info() {
-  static const PTypeInfo i = [] {
-    TTypeInfo ti;
-    ti.Kind = tkChar;
-    ti.Name = "Char";
-    ti.OrdType = otUByte;
-    ti.MinValue = 0;
-    ti.MaxValue = 255;
-    return Keep(std::move(ti));
-  }();
+  static const PTypeInfo i = Keep(Describe(tkChar, "Char", otUByte, 0, 255));
   return i;
 }
-PTypeInfo TTypeOf<double>::Info() {
-  static const PTypeInfo i = [] {
-    TTypeInfo ti;
-    ti.Kind = tkFloat;
-    ti.Name = "Double";
-    return Keep(std::move(ti));
-  }();
-  return i;
-}
-PTypeInfo TTypeOf<std::string>::Info() {
-  static const PTypeInfo i = [] {
-    TTypeInfo ti;
-    ti.Kind = tkLString;
-    ti.Name = "string";
-    return Keep(std::move(ti));
-  }();
-  return i;
-}
+PTypeInfo TTypeOf<double>::Info() { return NamedType<tkFloat>("Double"); }
+PTypeInfo TTypeOf<std::string>::Info() { return NamedType<tkLString>("string"); }
