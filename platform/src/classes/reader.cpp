@@ -28,8 +28,37 @@ std::string NameOf(const TComponent* c) {
   return c->Name().empty() ? c->ClassName() : c->Name();
 }
 
-uint32_t Le32(const uint8_t* b) {
-  return uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+// What a component record begins with: its filer flags, its class name and
+// its name, with the offsets that errors name.
+struct TRecordHeader {
+  TFilerFlags Flags;
+  int32_t ChildPos = 0;
+  int64_t ClassAt = 0;
+  std::string ClassName;
+  int64_t NameAt = 0;
+  std::string Name;
+};
+
+TRecordHeader ReadRecordHeader(TReader& r) {
+  TRecordHeader h;
+  r.ReadPrefix(h.Flags, h.ChildPos);
+  h.ClassAt = r.Position();
+  h.ClassName = r.ReadStr();
+  h.NameAt = r.Position();
+  h.Name = r.ReadStr();
+  return h;
+}
+
+// A new component of the record's class, owned by `owner`: the class must be
+// registered and creatable from a form file.
+TComponent* CreateFromRecord(TReader& r, const TRecordHeader& h, TComponent* owner) {
+  TClass cls = GetClass(h.ClassName);
+  if (!cls)
+    throw EClassNotFound(formfile::Printable("Class \"" + h.ClassName + "\" not found at " +
+                                             TReaderImpl::Of(r).DescribeOffset(h.ClassAt)));
+  if (!cls->Factory)
+    r.ReadError("Class " + h.ClassName + " cannot be created from a form file", h.ClassAt);
+  return cls->Factory(owner);
 }
 
 }  // namespace
@@ -93,27 +122,17 @@ TComponent* TReader::ReadComponent(TComponent* component) {
   try {
     // The root is the first level, its children the second.
     if (FIn->Depth >= kMaxDepth) ReadError(formfile::TooDeep("Components"), at);
-    TFilerFlags flags;
-    int32_t childPos;
-    ReadPrefix(flags, childPos);
-    int64_t classAt = Position();
-    std::string className = ReadStr();
-    int64_t nameAt = Position();
-    std::string name = ReadStr();
-    if (!component && flags.Contains(ffInherited) && FOwner) {
+    const TRecordHeader h = ReadRecordHeader(*this);
+    const std::string& name = h.Name;
+    if (!component && h.Flags.Contains(ffInherited) && FOwner) {
       component = FOwner->FindComponent(name);  // the component exists already
       // One that is being read now would become a part of itself.
       if (component && component->ComponentState().Contains(csReading))
-        ReadError("Component " + name + " is already being read: it cannot contain itself", nameAt);
+        ReadError("Component " + name + " is already being read: it cannot contain itself",
+                  h.NameAt);
     }
     if (!component) {
-      TClass cls = GetClass(className);
-      if (!cls)
-        throw EClassNotFound(
-            formfile::Printable("Class \"" + className + "\" not found at " + Where(classAt)));
-      if (!cls->Factory)
-        ReadError("Class " + className + " cannot be created from a form file", classAt);
-      component = cls->Factory(FOwner);
+      component = CreateFromRecord(*this, h, FOwner);
       FIn->State->Created.push_back(component);
       // Mostly one owner, the root: the list of created ones is searched
       // only for an owner not met before.
@@ -136,12 +155,12 @@ TComponent* TReader::ReadComponent(TComponent* component) {
         ReadError("Error reading component " + name + ": " + e.Message(), where);
       }
     };
-    if (component->Name() != name) step([&] { component->SetName(name); }, nameAt);
+    if (component->Name() != name) step([&] { component->SetName(name); }, h.NameAt);
     BindField(component);
     FIn->State->Loaded.push_back(component);
     step([&] { component->ReadState(this); }, at);
     component->SetComponentStateFlag(csReading, false);
-    if (flags.Contains(ffChildPos) && FParent) FParent->SetChildOrder(component, childPos);
+    if (h.Flags.Contains(ffChildPos) && FParent) FParent->SetChildOrder(component, h.ChildPos);
     if (whole) {
       ResolveFixups();
       for (TComponent* c : FIn->State->Loaded) c->Loaded();
@@ -181,21 +200,10 @@ TComponent* TReader::ReadRootComponent(TComponent* root, TComponent* rootOwner) 
   bool createdRoot = false;
   try {
     ReadSignature();
-    TFilerFlags flags;
-    int32_t childPos;
-    ReadPrefix(flags, childPos);
-    int64_t classAt = Position();
-    std::string className = ReadStr();
-    int64_t nameAt = Position();
-    std::string name = ReadStr();
+    const TRecordHeader h = ReadRecordHeader(*this);
+    const std::string& name = h.Name;
     if (!root) {
-      TClass cls = GetClass(className);
-      if (!cls)
-        throw EClassNotFound(
-            formfile::Printable("Class \"" + className + "\" not found at " + Where(classAt)));
-      if (!cls->Factory)
-        ReadError("Class " + className + " cannot be created from a form file", classAt);
-      root = cls->Factory(rootOwner);
+      root = CreateFromRecord(*this, h, rootOwner);
       createdRoot = true;
     }
     FRoot = root;
@@ -213,7 +221,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root, TComponent* rootOwner) 
       try {
         root->SetName(unique);
       } catch (Exception& e) {
-        ReadError("Error reading component " + name + ": " + e.Message(), nameAt);
+        ReadError("Error reading component " + name + ": " + e.Message(), h.NameAt);
       }
     }
     state.Loaded.push_back(root);
@@ -340,9 +348,7 @@ void TReader::DefineBinaryProperty(const std::string& name, const TStreamProc& r
   FIn->DefinedFound = true;
   CheckValue(vaBinary);
   int64_t lenAt = Position();
-  uint8_t b[4];
-  Read(b, 4);
-  int64_t len = Le32(b);
+  int64_t len = ReadLittleEndian<uint32_t>(*this);
   CheckLength(len, lenAt);
   TMemoryStream data;
   data.SetSize(len);

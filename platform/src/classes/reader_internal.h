@@ -72,3 +72,13 @@ inline uint8_t TReader::ReadByte() {
   Fill(1);
   return FIn->Data[FIn->Pos++];
 }
+
+// The unsigned number in the next sizeof(U) bytes, least significant first.
+template <class U>
+U ReadLittleEndian(TReader& r) {
+  uint8_t b[sizeof(U)];
+  r.Read(b, sizeof b);
+  U u = 0;
+  for (size_t i = sizeof b; i-- > 0;) u = static_cast<U>(u << 8 | b[i]);
+  return u;
+}

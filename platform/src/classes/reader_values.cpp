@@ -3,6 +3,7 @@
 // read or skipped. Lengths are checked against what the stream holds and
 // nesting against kMaxDepth before anything is allocated or recursed into.
 #include <algorithm>
+#include <bit>
 
 #include "classes/formfile_internal.h"
 #include "classes/reader_internal.h"
@@ -165,24 +166,12 @@ int64_t TReader::ReadInt64() {
     case vaInt8: {
       return static_cast<int8_t>(ReadByte());
     }
-    case vaInt16: {
-      uint8_t b[2];
-      Read(b, 2);
-      return static_cast<int16_t>(b[0] | (b[1] << 8));
-    }
-    case vaInt32: {
-      uint8_t b[4];
-      Read(b, 4);
-      return static_cast<int32_t>(uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) |
-                                  (uint32_t{b[3]} << 24));
-    }
-    case vaInt64: {
-      uint8_t b[8];
-      Read(b, 8);
-      uint64_t u = 0;
-      for (int i = 7; i >= 0; --i) u = (u << 8) | b[i];
-      return static_cast<int64_t>(u);
-    }
+    case vaInt16:
+      return static_cast<int16_t>(ReadLittleEndian<uint16_t>(*this));
+    case vaInt32:
+      return static_cast<int32_t>(ReadLittleEndian<uint32_t>(*this));
+    case vaInt64:
+      return static_cast<int64_t>(ReadLittleEndian<uint64_t>(*this));
     default:
       ReadError(std::string("Invalid value: an integer expected, ") + ValueTypeName(t) + " found",
                 at);
@@ -232,12 +221,6 @@ std::string TReader::ReadIdent() {
   }
 }
 
-namespace {
-uint32_t Le32(const uint8_t* b) {
-  return uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
-}
-}  // namespace
-
 std::u16string TReader::ReadWideString() {
   int64_t at = Position();
   TValueType t = ReadValue();
@@ -247,17 +230,11 @@ std::u16string TReader::ReadWideString() {
   }
   if (t != vaWString)
     ReadError(std::string("Invalid value: a string expected, ") + ValueTypeName(t) + " found", at);
-  uint8_t b[4];
   int64_t lenAt = Position();
-  Read(b, 4);
-  int64_t units = Le32(b);
+  int64_t units = ReadLittleEndian<uint32_t>(*this);
   CheckLength(units * 2, lenAt);
   std::u16string w(static_cast<size_t>(units), u'\0');
-  for (int64_t i = 0; i < units; ++i) {
-    uint8_t u[2];
-    Read(u, 2);
-    w[static_cast<size_t>(i)] = static_cast<char16_t>(u[0] | (u[1] << 8));
-  }
+  for (char16_t& unit : w) unit = ReadLittleEndian<uint16_t>(*this);
   return w;
 }
 
@@ -268,10 +245,8 @@ std::string TReader::ReadString() {
   if (t == vaString) {
     len = ReadByte();
   } else if (t == vaLString) {
-    uint8_t b[4];
     int64_t lenAt = Position();
-    Read(b, 4);
-    len = Le32(b);
+    len = ReadLittleEndian<uint32_t>(*this);
     CheckLength(len, lenAt);
   } else if (t == vaWString) {
     --FIn->Pos;
@@ -309,29 +284,17 @@ long double TReader::ReadFloat() {
 
 float TReader::ReadSingle() {
   CheckValue(vaSingle);
-  uint8_t b[4];
-  Read(b, 4);
-  uint32_t u = Le32(b);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
+  return std::bit_cast<float>(ReadLittleEndian<uint32_t>(*this));
 }
 
 double TReader::ReadDate() {
   CheckValue(vaDate);
-  uint8_t b[8];
-  Read(b, 8);
-  uint64_t u = uint64_t{Le32(b)} | (uint64_t{Le32(b + 4)} << 32);
-  double d;
-  std::memcpy(&d, &u, 8);
-  return d;
+  return std::bit_cast<double>(ReadLittleEndian<uint64_t>(*this));
 }
 
 int64_t TReader::ReadCurrency() {
   CheckValue(vaCurrency);
-  uint8_t b[8];
-  Read(b, 8);
-  return static_cast<int64_t>(uint64_t{Le32(b)} | (uint64_t{Le32(b + 4)} << 32));
+  return static_cast<int64_t>(ReadLittleEndian<uint64_t>(*this));
 }
 
 void TReader::SkipSetBody() {
@@ -388,9 +351,7 @@ void TReader::SkipValue() {
     case vaBinary:
     case vaWString: {
       int64_t lenAt = Position();
-      uint8_t b[4];
-      Read(b, 4);
-      int64_t len = int64_t{Le32(b)} * (t == vaWString ? 2 : 1);
+      int64_t len = int64_t{ReadLittleEndian<uint32_t>(*this)} * (t == vaWString ? 2 : 1);
       CheckLength(len, lenAt);
       SkipBytes(len);
       return;
