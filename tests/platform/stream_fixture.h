@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "../form_bytes.h"
+
 VCL_ENUM(TStKind, skFirst, skSecond, skThird)
 VCL_SET(TStKinds, TStKind)
 
@@ -176,25 +178,9 @@ inline void RegisterStreamClasses() {
   done = true;
 }
 
-// Builds expected stream bytes by hand.
-struct Bytes {
-  std::string b;
-  Bytes& Raw(std::initializer_list<int> bytes) {
-    for (int x : bytes) b += static_cast<char>(x);
-    return *this;
-  }
-  Bytes& Str(const std::string& s) {
-    b += static_cast<char>(s.size());
-    b += s;
-    return *this;
-  }
-  Bytes& Data(const std::string& s) {
-    b += s;
-    return *this;
-  }
-  Bytes& Ident(const std::string& name, const std::string& id) { return Str(name).Raw({7}).Str(id); }
-  Bytes& End() { return Raw({0}); }
-};
+using formtest::Bytes;
+using formtest::ReadFromString;
+using formtest::WriteToString;
 
 inline std::string Hex(const std::string& s) {
   static const char* d = "0123456789ABCDEF";
@@ -211,17 +197,6 @@ inline std::string Bin(std::initializer_list<int> bytes) {
   std::string s;
   for (int b : bytes) s += static_cast<char>(b);
   return s;
-}
-
-inline std::string WriteToString(TComponent* root, TStreamOriginalFormat format = sofBinary) {
-  TMemoryStream s;
-  WriteFormStream(&s, root, format);
-  return s.DataString();
-}
-
-inline TComponent* ReadFromString(const std::string& bytes, TComponent* owner = nullptr) {
-  TReadOnlyMemoryStream s(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return ReadFormStream(&s, owner);
 }
 
 inline std::string BinaryToText(const std::string& bytes) {

@@ -6,39 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "../form_bytes.h"
 #include "fixture.h"
 
+using namespace formtest;
 using namespace splittest;
 
 namespace {
-
-// Builds expected stream bytes by hand, one record at a time.
-struct Bytes {
-  std::string b;
-  Bytes& Raw(std::initializer_list<int> bytes) {
-    for (int x : bytes) b += static_cast<char>(x);
-    return *this;
-  }
-  Bytes& Str(const std::string& s) {
-    b += static_cast<char>(s.size());
-    b += s;
-    return *this;
-  }
-  Bytes& I8(const std::string& name, int v) { return Str(name).Raw({0x02, v & 0xFF}); }
-  Bytes& I16(const std::string& name, int v) {
-    return Str(name).Raw({0x03, v & 0xFF, (v >> 8) & 0xFF});
-  }
-  Bytes& Ident(const std::string& name, const std::string& id) {
-    Str(name).Raw({0x07});
-    return Str(id);
-  }
-  Bytes& Bool(const std::string& name, bool v) { return Str(name).Raw({v ? 0x09 : 0x08}); }
-  Bytes& Data(const std::string& s) {
-    b += s;
-    return *this;
-  }
-  Bytes& End() { return Raw({0x00}); }
-};
 
 // The split of the About form as its form file stores it: the split's own
 // header and properties, then its two panes.
@@ -67,16 +41,6 @@ std::string AboutSplitRecord() {
   return b.b;
 }
 
-std::string Write(TComponent* root, TStreamOriginalFormat format = sofBinary) {
-  TMemoryStream s;
-  WriteFormStream(&s, root, format);
-  return s.DataString();
-}
-
-TComponent* Read(const std::string& bytes, TComponent* owner = nullptr) {
-  TReadOnlyMemoryStream s(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return ReadFormStream(&s, owner);
-}
 
 std::vector<std::string> Names(const TkvCustomSplit* s) {
   std::vector<std::string> out;
@@ -147,7 +111,7 @@ class Streaming : public SplitTest {
 
 TEST_F(Streaming, AboutSplitWritesItsPropertiesAsTheFormFileHoldsThem) {
   TForm* about = AboutForm();
-  std::string bytes = Write(about);
+  std::string bytes = WriteToString(about);
   std::string own = AboutSplitOwnRecord();
   size_t at = bytes.find(own);
   ASSERT_NE(at, std::string::npos) << "split record not found";
@@ -162,7 +126,7 @@ TEST_F(Streaming, AboutSplitWritesItsPropertiesAsTheFormFileHoldsThem) {
 // stores neither Color nor ParentColor.
 TEST_F(Streaming, AboutSplitIsWrittenAsTheFormFileHoldsIt) {
   TForm* about = AboutForm();
-  std::string bytes = Write(about);
+  std::string bytes = WriteToString(about);
   std::string record = AboutSplitRecord();
   ASSERT_GE(bytes.size(), record.size() + 1);
   EXPECT_EQ(bytes.substr(bytes.size() - record.size() - 1), record + '\0');
@@ -174,8 +138,8 @@ TEST_F(Streaming, AboutSplitIsWrittenAsTheFormFileHoldsIt) {
 TEST_F(Streaming, AboutSplitReadsBackInStreamOrderAndRoundTrips) {
   TForm* about = AboutForm();
   for (TStreamOriginalFormat format : {sofBinary, sofText}) {
-    std::string once = Write(about, format);
-    TComponent* back = Keep(Read(once));
+    std::string once = WriteToString(about, format);
+    TComponent* back = Keep(ReadFromString(once));
     TkvCustomSplit* s = SplitOf(back);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(Names(s), (std::vector<std::string>{"kvPane2", "kvPane1"}));
@@ -183,10 +147,10 @@ TEST_F(Streaming, AboutSplitReadsBackInStreamOrderAndRoundTrips) {
     EXPECT_EQ(s->Panes(1)->Parent(), s);
     EXPECT_EQ(s->PositionX(), 186);
     EXPECT_EQ(s->ActualStyle(), kvsGroove);
-    EXPECT_EQ(Write(back, format), once);
+    EXPECT_EQ(WriteToString(back, format), once);
   }
   // Binary to text and back gives the same bytes.
-  std::string bin = Write(about);
+  std::string bin = WriteToString(about);
   TReadOnlyMemoryStream in(bin.data(), static_cast<int64_t>(bin.size()));
   TMemoryStream text, again;
   ObjectBinaryToText(&in, &text);
@@ -224,8 +188,8 @@ TEST_F(Streaming, SplitsOfEverySettingRoundTrip) {
       std::vector<std::string> order = Names(s);
       for (TStreamOriginalFormat format : {sofBinary, sofText}) {
         SCOPED_TRACE("case " + std::to_string(k) + (format == sofText ? " text" : " binary"));
-        std::string once = Write(f, format);
-        TComponent* back = Keep(Read(once));
+        std::string once = WriteToString(f, format);
+        TComponent* back = Keep(ReadFromString(once));
         TkvCustomSplit* r = SplitOf(back);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->ClassType(), s->ClassType());
@@ -236,7 +200,7 @@ TEST_F(Streaming, SplitsOfEverySettingRoundTrip) {
         if (panes >= 2) {
           EXPECT_FALSE(r->Panes(panes >= 3 ? 2 : 1)->Visible());
         }
-        EXPECT_EQ(Write(back, format), once);
+        EXPECT_EQ(WriteToString(back, format), once);
       }
     }
   }
@@ -265,16 +229,16 @@ std::string SplitText(const std::string& lines) {
 }  // namespace
 
 TEST_F(Streaming, LegacyBarPositionSetsBothPositions) {
-  TkvCustomSplit* s = SplitOf(Keep(Read(SplitText("    BarPosition = 120\n"))));
+  TkvCustomSplit* s = SplitOf(Keep(ReadFromString(SplitText("    BarPosition = 120\n"))));
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->PositionX(), 120);
   EXPECT_EQ(s->PositionY(), 120);
   EXPECT_EQ(s->Orientation(), kvsTop);
   // A negative value: PositionY takes what SetPositionX made of it.
-  s = SplitOf(Keep(Read(SplitText("    BarPosition = -40\n"))));
+  s = SplitOf(Keep(ReadFromString(SplitText("    BarPosition = -40\n"))));
   EXPECT_EQ(s->PositionY(), s->PositionX());
   // A value that is not an integer fails the read.
-  EXPECT_THROW(Read(SplitText("    BarPosition = 'x'\n")), EReadError);
+  EXPECT_THROW(ReadFromString(SplitText("    BarPosition = 'x'\n")), EReadError);
 }
 
 TEST_F(Streaming, DiscardedLegacyNamesConsumeValuesOfAnyType) {
@@ -286,7 +250,7 @@ TEST_F(Streaming, DiscardedLegacyNamesConsumeValuesOfAnyType) {
     for (const char* v : values) {
       SCOPED_TRACE(std::string(name) + " = " + v);
       std::string lines = std::string("    ") + name + " = " + v + "\n    PositionX = 77\n";
-      TkvCustomSplit* s = SplitOf(Keep(Read(SplitText(lines))));
+      TkvCustomSplit* s = SplitOf(Keep(ReadFromString(SplitText(lines))));
       ASSERT_NE(s, nullptr);
       EXPECT_EQ(s->PositionX(), 77);  // the next property is read as such
       EXPECT_EQ(s->Orientation(), kvsTop);
@@ -296,12 +260,12 @@ TEST_F(Streaming, DiscardedLegacyNamesConsumeValuesOfAnyType) {
 }
 
 TEST_F(Streaming, PanesAttachInStreamOrderAndOnlyUnderASplit) {
-  TkvCustomSplit* s = SplitOf(Keep(Read(SplitText(""))));
+  TkvCustomSplit* s = SplitOf(Keep(ReadFromString(SplitText(""))));
   ASSERT_NE(s, nullptr);
   // B's stored PaneIndex 0 was read while B was detached: no effect.
   EXPECT_EQ(Names(s), (std::vector<std::string>{"A", "B"}));
   // A pane read into a form stays detached, without an error.
-  TComponent* f = Keep(Read("object F: TForm\n  object P: TkvScrollPane\n  end\nend\n"));
+  TComponent* f = Keep(ReadFromString("object F: TForm\n  object P: TkvScrollPane\n  end\nend\n"));
   auto* p = dynamic_cast<TkvScrollPane*>(f->FindComponent("P"));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Split(), nullptr);
@@ -325,10 +289,10 @@ TEST_F(Streaming, OnlyListedPanesAreWritten) {
   auto* placed = new TruVezuz(f);  // a control put on the split by code
   placed->SetName("Placed");
   placed->SetParent(s);
-  std::string once = Write(f);
+  std::string once = WriteToString(f);
   EXPECT_EQ(once.find("Removed"), std::string::npos);
   EXPECT_EQ(once.find("Placed"), std::string::npos);
-  TComponent* back = Keep(Read(once));
+  TComponent* back = Keep(ReadFromString(once));
   EXPECT_EQ(back->FindComponent("Placed"), nullptr);
   EXPECT_EQ(Names(SplitOf(back)), (std::vector<std::string>{"Listed"}));
 }
