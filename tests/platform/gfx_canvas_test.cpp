@@ -203,29 +203,65 @@ TEST_F(GfxCanvas, ChangesToTheCanvasAreAnnounced) {
 // ---------------------------------------------------------------------------
 // Frame3D
 
-TEST_F(GfxCanvas, Frame3DDrawsTopLeftAndBottomRightEdges) {
-  TRect r = Rect(0, 0, 10, 10);
-  Frame3D(canvas.get(), r, clRed, clBtnShadow, 1);
-  EXPECT_EQ(r, Rect(1, 1, 9, 9));
-  EXPECT_EQ(Row(0, 0, 11), "rrrrrrrrrgw");
-  EXPECT_EQ(Row(9, 0, 11), "ggggggggggw");
-  EXPECT_EQ(Column(0, 0, 11), "rrrrrrrrrgw");
-  EXPECT_EQ(Column(9, 0, 11), "ggggggggggw");
-  EXPECT_EQ(Row(5, 0, 11), "rwwwwwwwwgw");
-}
-
-TEST_F(GfxCanvas, Frame3DRingsNestInward) {
-  TRect r = Rect(2, 2, 10, 8);
-  Frame3D(canvas.get(), r, clRed, clBlack, 2);
-  EXPECT_EQ(r, Rect(4, 4, 8, 6));
-  EXPECT_EQ(Row(1, 0, 12), "wwwwwwwwwwww");
-  EXPECT_EQ(Row(2, 0, 12), "wwrrrrrrrkww");
-  EXPECT_EQ(Row(3, 0, 12), "wwrrrrrrkkww");
-  EXPECT_EQ(Row(4, 0, 12), "wwrrwwwwkkww");
-  EXPECT_EQ(Row(5, 0, 12), "wwrrwwwwkkww");
-  EXPECT_EQ(Row(6, 0, 12), "wwrkkkkkkkww");
-  EXPECT_EQ(Row(7, 0, 12), "wwkkkkkkkkww");
-  EXPECT_EQ(Row(8, 0, 12), "wwwwwwwwwwww");
+// The top and left edges take the first colour, the bottom and right edges
+// the second; each further ring lies inside the last, and the rectangle
+// comes back shrunk by the width.
+TEST_F(GfxCanvas, Frame3DDrawsItsRingsInward) {
+  const struct {
+    const char* what;
+    TRect rect;
+    TColor bottomRight;
+    int width;
+    TRect result;
+    std::vector<std::string> picture;  // the screen's top rows, from x 0
+  } cases[] = {
+      {"one ring",
+       Rect(0, 0, 10, 10),
+       clBtnShadow,
+       1,
+       Rect(1, 1, 9, 9),
+       {
+           "rrrrrrrrrgw",
+           "rwwwwwwwwgw",
+           "rwwwwwwwwgw",
+           "rwwwwwwwwgw",
+           "rwwwwwwwwgw",
+           "rwwwwwwwwgw",
+           "rwwwwwwwwgw",
+           "rwwwwwwwwgw",
+           "rwwwwwwwwgw",
+           "ggggggggggw",
+           "wwwwwwwwwww",
+       }},
+      {"two rings",
+       Rect(2, 2, 10, 8),
+       clBlack,
+       2,
+       Rect(4, 4, 8, 6),
+       {
+           "wwwwwwwwwwww",
+           "wwwwwwwwwwww",
+           "wwrrrrrrrkww",
+           "wwrrrrrrkkww",
+           "wwrrwwwwkkww",
+           "wwrrwwwwkkww",
+           "wwrkkkkkkkww",
+           "wwkkkkkkkkww",
+           "wwwwwwwwwwww",
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    TRect r = c.rect;
+    Frame3D(canvas.get(), r, clRed, c.bottomRight, c.width);
+    EXPECT_EQ(r, c.result);
+    std::vector<std::string> picture;
+    const int width = static_cast<int>(c.picture[0].size());
+    for (int y = 0; y < static_cast<int>(c.picture.size()); ++y)
+      picture.push_back(Row(y, 0, width));
+    EXPECT_EQ(picture, c.picture);
+  }
 }
 
 TEST_F(GfxCanvas, Frame3DWiderThanTheRectangleStaysInsideIt) {
