@@ -51,6 +51,25 @@ class DragTest : public ScreenTest {
 
 using Strings = std::vector<std::string>;
 
+// A row of pixels from x0 as it was before the strip, with the strip's six
+// pixels from `left` on inverted.
+std::vector<COLORREF> WithStrip(std::vector<COLORREF> row, int32_t x0, int32_t left) {
+  for (int32_t x = left; x < left + 6; ++x) {
+    COLORREF& c = row[static_cast<size_t>(x - x0)];
+    c = Inverted(c);
+  }
+  return row;
+}
+
+// Row 50 from x 146 to 153 once the vertical bar lies at PositionX 146:
+// pane 0's edge (face, highlight), the gap, pane 1's edge (shadow, window
+// frame), pane 1.
+std::vector<COLORREF> FramesOfTheBarAt146() {
+  const COLORREF f = RGBOf(clBtnFace), H = RGBOf(clBtnHighlight), S = RGBOf(clBtnShadow),
+                 F = RGBOf(clWindowFrame), W = RGBOf(clWindow);
+  return {f, H, f, f, S, F, W, W};
+}
+
 }  // namespace
 
 // The strip appears over the bar at the press, follows the mouse (its old
@@ -64,23 +83,11 @@ TEST_F(DragTest, TheStripFollowsTheMouseAndTheDropMovesTheBar) {
   const COLORREF top = Pixel(s, 150, 0), bottom = Pixel(s, 150, 299);
   os::MouseDown(MouseButton::Left);
   EXPECT_EQ(GetCapture(), s->Handle());
-  std::vector<COLORREF> pressed = Row(s, 50, 100, 109);
-  for (int x = 100; x <= 109; ++x) {
-    SCOPED_TRACE(x);
-    const COLORREF before = atBar[static_cast<size_t>(x - 100)];
-    EXPECT_EQ(pressed[static_cast<size_t>(x - 100)],
-              x >= 102 && x < 108 ? Inverted(before) : before);
-  }
+  EXPECT_EQ(Row(s, 50, 100, 109), WithStrip(atBar, 100, 102));
 
   MoveTo(s, 150, 10);
   EXPECT_EQ(Row(s, 50, 100, 109), atBar) << "the strip's old place was not restored";
-  std::vector<COLORREF> dragged = Row(s, 50, 146, 155);
-  for (int x = 146; x <= 155; ++x) {
-    SCOPED_TRACE(x);
-    const COLORREF before = atTarget[static_cast<size_t>(x - 146)];
-    EXPECT_EQ(dragged[static_cast<size_t>(x - 146)],
-              x >= 148 && x < 154 ? Inverted(before) : before);
-  }
+  EXPECT_EQ(Row(s, 50, 146, 155), WithStrip(atTarget, 146, 148));
   // The strip runs the bar's whole length and is not clipped to the panes.
   EXPECT_EQ(Pixel(s, 150, 0), Inverted(top));
   EXPECT_EQ(Pixel(s, 150, 299), Inverted(bottom));
@@ -92,11 +99,7 @@ TEST_F(DragTest, TheStripFollowsTheMouseAndTheDropMovesTheBar) {
   EXPECT_EQ(s->PositionY(), 200);
   EXPECT_EQ(s->Panes(1)->Left(), 152);
   EXPECT_EQ(resizes, 1);
-  // Pane 0's edge (face, highlight), the gap, pane 1's edge (shadow,
-  // window frame), pane 1.
-  const COLORREF f = RGBOf(clBtnFace), H = RGBOf(clBtnHighlight), S = RGBOf(clBtnShadow),
-                 F = RGBOf(clWindowFrame), W = RGBOf(clWindow);
-  EXPECT_EQ(Row(s, 50, 146, 153), (std::vector<COLORREF>{f, H, f, f, S, F, W, W}));
+  EXPECT_EQ(Row(s, 50, 146, 153), FramesOfTheBarAt146());
 }
 
 // The tracked point is limited so that the strip's near edge stays within
@@ -267,14 +270,12 @@ TEST_F(DragTest, OneVisiblePaneHasNoBarToDrag) {
 // and the drop sets the last point once more.
 TEST_F(DragTest, AutoUpdateMovesThePanesAtEachMove) {
   s->SetAutoUpdate(true);
-  const COLORREF f = RGBOf(clBtnFace), H = RGBOf(clBtnHighlight), S = RGBOf(clBtnShadow),
-                 F = RGBOf(clWindowFrame), W = RGBOf(clWindow);
   PressAt({104, 50});
-  EXPECT_EQ(Pixel(s, 103, 50), f) << "a strip at the press";
+  EXPECT_EQ(Pixel(s, 103, 50), RGBOf(clBtnFace)) << "a strip at the press";
   MoveTo(s, 150, 50);
   EXPECT_EQ(s->PositionX(), 146);
   EXPECT_EQ(s->Panes(1)->Left(), 152);
-  EXPECT_EQ(Row(s, 50, 146, 153), (std::vector<COLORREF>{f, H, f, f, S, F, W, W}));
+  EXPECT_EQ(Row(s, 50, 146, 153), FramesOfTheBarAt146());
   MoveTo(s, 200, 50);
   EXPECT_EQ(s->PositionX(), 196);
   EXPECT_EQ(resizes, 2);
