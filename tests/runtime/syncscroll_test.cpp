@@ -47,6 +47,15 @@ class SyncScrollTest : public ScreenTest {
     return TPoint{p->Controls(0)->Left(), p->Controls(0)->Top()};
   }
 
+  // A scroll box on the split that is not a pane, with content to scroll.
+  TScrollBox* PlainScrollBox(TWinControl* split) {
+    auto* plain = new TScrollBox(form);
+    plain->SetBounds(0, 0, 100, 100);
+    plain->SetParent(split);
+    Content(plain);
+    return plain;
+  }
+
   void CatchExceptions() {
     Application->OnException = [this](TObject*, Exception& e) {
       raised.push_back(dynamic_cast<EInvalidCast*>(&e) ? "EInvalidCast" : "other");
@@ -164,10 +173,7 @@ TEST_F(SyncScrollTest, HiddenAndUnlistedPanesMoveToo) {
   s->RemovePane(unlisted);
   ASSERT_EQ(unlisted->Parent(), s);
   ASSERT_EQ(s->VisiblePaneCount(), 2);
-  auto* plain = new TScrollBox(form);
-  plain->SetBounds(0, 0, 100, 100);
-  plain->SetParent(s);
-  Content(plain);
+  TScrollBox* plain = PlainScrollBox(s);
   CatchExceptions();
 
   Scroll(s->Panes(0), WM_HSCROLL, SB_THUMBPOSITION, 40);
@@ -188,10 +194,7 @@ TEST_F(SyncScrollTest, HiddenAndUnlistedPanesMoveToo) {
 
 TEST_F(SyncScrollTest, ASinglePaneScrollsAlone) {
   auto* s = SyncSplit(1);
-  auto* plain = new TScrollBox(form);
-  plain->SetBounds(0, 0, 100, 100);
-  plain->SetParent(s);
-  Content(plain);
+  TScrollBox* plain = PlainScrollBox(s);
   CatchExceptions();
   Scroll(s->Panes(0), WM_HSCROLL, SB_THUMBPOSITION, 40);
   EXPECT_EQ(H(s->Panes(0)), 40);
