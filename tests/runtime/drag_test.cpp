@@ -44,6 +44,15 @@ class DragTest : public ScreenTest {
     os::ProcessMessages();
     os::MouseDown(button);
   }
+  // Presses on the vertical bar and drags its strip over (150, 50); `under`
+  // gets the colour that the strip covers there.
+  void DragStripOver150(COLORREF& under) {
+    MoveTo(s, 150, 50);
+    under = Pixel(s, 150, 50);
+    PressAt({104, 50});
+    MoveTo(s, 150, 50);
+    ASSERT_EQ(Pixel(s, 150, 50), Inverted(under));
+  }
 
   TruVezuz* s = nullptr;
   std::vector<std::string> log;
@@ -354,11 +363,8 @@ TEST_F(DragTest, OtherButtonsDuringADrag) {
 // the strip goes and the bars stay. A later release moves nothing and still
 // fires OnChange; a new drag works as usual.
 TEST_F(DragTest, LosingTheCaptureEndsTheDrag) {
-  MoveTo(s, 150, 50);
-  const COLORREF target = Pixel(s, 150, 50);
-  PressAt({104, 50});
-  MoveTo(s, 150, 50);
-  ASSERT_EQ(Pixel(s, 150, 50), Inverted(target));
+  COLORREF target;
+  ASSERT_NO_FATAL_FAILURE(DragStripOver150(target));
 
   SetCapture(s->Panes(1)->Handle());
   EXPECT_EQ(Pixel(s, 150, 50), target) << "the strip stayed on the screen";
@@ -446,11 +452,8 @@ TEST_F(DragTest, DoubleClickAndModifierKeysStillDrag) {
 // loss of the capture as well: the strip goes and the drag ends, so that
 // a later press away from the bars cannot move them.
 TEST_F(DragTest, CaptureReleasedWhileTheButtonIsHeldEndsTheDrag) {
-  MoveTo(s, 150, 50);
-  const COLORREF target = Pixel(s, 150, 50);
-  PressAt({104, 50});
-  MoveTo(s, 150, 50);
-  ASSERT_EQ(Pixel(s, 150, 50), Inverted(target));
+  COLORREF target;
+  ASSERT_NO_FATAL_FAILURE(DragStripOver150(target));
 
   ReleaseCapture();
   EXPECT_EQ(Pixel(s, 150, 50), target) << "the strip stayed on the screen";
