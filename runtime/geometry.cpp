@@ -5,6 +5,7 @@
 #include "geometry.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -31,57 +32,47 @@ void PlacePanes(const TkvsGeometryInput& in, TkvsGeometry& g) {
   const int32_t LX = in.Ver1Compat ? PX : Saturate32(std::min<int64_t>(PX, int64_t{Rt} - L));
   const int32_t LY = in.Ver1Compat ? PY : Saturate32(std::min<int64_t>(PY, int64_t{B} - T));
 
-  auto place = [&g](int32_t l, int32_t t, int32_t r, int32_t b) {
-    g.Panes[g.PlacedCount++] = TRect{l, t, r, b};
+  // The places a pane can take: one side of a bar, or a quarter.
+  const TRect left{L, T, LX, B}, right{AX, T, Rt, B}, top{L, T, Rt, LY}, bottom{L, AY, Rt, B};
+  const TRect topLeft{L, T, LX, LY}, topRight{AX, T, Rt, LY}, bottomRight{AX, AY, Rt, B},
+      bottomLeft{L, AY, LX, B};
+  auto place = [&g](std::initializer_list<TRect> panes) {
+    for (const TRect& r : panes) g.Panes[g.PlacedCount++] = r;
   };
   switch (in.PaneCount) {
     case 1:
-      place(L, T, Rt, B);
+      place({TRect{L, T, Rt, B}});
       break;
     case 2:
-      if (SideBySide(in.Orientation)) {
-        place(L, T, LX, B);
-        place(AX, T, Rt, B);
-      } else {
-        place(L, T, Rt, LY);
-        place(L, AY, Rt, B);
-      }
+      if (SideBySide(in.Orientation))
+        place({left, right});
+      else
+        place({top, bottom});
       break;
     case 3:
       switch (in.Orientation) {
         case kvsVert:
         case kvsLeft:
-          place(L, T, LX, B);
-          place(AX, T, Rt, LY);
-          place(AX, AY, Rt, B);
+          place({left, topRight, bottomRight});
           break;
         case kvsHorz:
         case kvsBottom:
-          place(L, T, LX, LY);
-          place(AX, T, Rt, LY);
-          place(L, AY, Rt, B);
+          place({topLeft, topRight, bottom});
           break;
         case kvsTop:
-          place(L, T, Rt, LY);
-          place(AX, AY, Rt, B);
-          place(L, AY, LX, B);
+          place({top, bottomRight, bottomLeft});
           break;
         case kvsRight:
-          place(L, T, LX, LY);
-          place(AX, T, Rt, B);
-          place(L, AY, LX, B);
+          place({topLeft, right, bottomLeft});
           break;
       }
       break;
     case 4:
     case 5:
     case 6:
-      // Quadrants, clockwise from the top left; a fifth and sixth pane keep
-      // their bounds.
-      place(L, T, PX, PY);
-      place(AX, T, Rt, PY);
-      place(AX, AY, Rt, B);
-      place(L, AY, PX, B);
+      // Quadrants, clockwise from the top left, without the near-pane limit;
+      // a fifth and sixth pane keep their bounds.
+      place({TRect{L, T, PX, PY}, TRect{AX, T, Rt, PY}, bottomRight, TRect{L, AY, PX, B}});
       break;
     default:
       break;  // none, or seven or more: no pane is moved
