@@ -84,6 +84,14 @@ const COLORREF kSysColors[] = {
     RGB(0xFF, 0xFF, 0xE1),  // info background
 };
 
+// Frees the GDI object made for the current attributes: the next use makes
+// one for the changed attributes. A stock object is left as it is.
+template <class THandle>
+void DropHandle(THandle& handle) {
+  if (handle) DeleteObject(handle);
+  handle = nullptr;
+}
+
 }  // namespace
 
 bool ColorToIdent(int32_t color, std::string& ident) {
@@ -149,9 +157,7 @@ const TClassInfo& TFont::StaticClass() {
 
 TFont::TFont() = default;
 
-TFont::~TFont() {
-  if (FHandle) DeleteObject(FHandle);
-}
+TFont::~TFont() { DropHandle(FHandle); }
 
 void TFont::Assign(TPersistent* source) {
   if (auto* f = dynamic_cast<TFont*>(source)) {
@@ -188,10 +194,7 @@ HFONT TFont::Handle() {
 }
 
 void TFont::FontChanged() {
-  if (FHandle) {
-    DeleteObject(FHandle);
-    FHandle = nullptr;
-  }
+  DropHandle(FHandle);
   Changed();
 }
 
@@ -244,9 +247,7 @@ const TClassInfo& TBrush::StaticClass() {
   return info;
 }
 
-TBrush::~TBrush() {
-  if (FHandle) DeleteObject(FHandle);
-}
+TBrush::~TBrush() { DropHandle(FHandle); }
 
 void TBrush::Assign(TPersistent* source) {
   if (auto* b = dynamic_cast<TBrush*>(source)) {
@@ -267,10 +268,7 @@ HBRUSH TBrush::Handle() {
 }
 
 void TBrush::BrushChanged() {
-  if (FHandle) {
-    DeleteObject(FHandle);  // the hollow stock brush stays
-    FHandle = nullptr;
-  }
+  DropHandle(FHandle);
   Changed();
 }
 
@@ -293,9 +291,7 @@ const TClassInfo& TPen::StaticClass() {
   return info;
 }
 
-TPen::~TPen() {
-  if (FHandle) DeleteObject(FHandle);
-}
+TPen::~TPen() { DropHandle(FHandle); }
 
 void TPen::Assign(TPersistent* source) {
   if (auto* p = dynamic_cast<TPen*>(source)) {
@@ -315,10 +311,7 @@ HPEN TPen::Handle() {
 }
 
 void TPen::PenChanged() {
-  if (FHandle) {
-    DeleteObject(FHandle);
-    FHandle = nullptr;
-  }
+  DropHandle(FHandle);
   Changed();
 }
 
