@@ -134,9 +134,12 @@ TForm* FlatForm() {
   return b.root;
 }
 
-std::string Write(TComponent* root, TStreamOriginalFormat format = sofBinary) {
+// The stream of a form that `make` builds, in the given format.
+std::string StreamOf(TForm* (*make)(), TStreamOriginalFormat format = sofBinary) {
+  TForm* root = make();
   TMemoryStream s;
   WriteFormStream(&s, root, format);
+  delete root;
   return s.DataString();
 }
 
@@ -161,9 +164,7 @@ void WriteForm(benchmark::State& state, TForm* (*make)()) {
 }
 
 void ReadForm(benchmark::State& state, TForm* (*make)()) {
-  TForm* root = make();
-  std::string bytes = Write(root);
-  delete root;
+  const std::string bytes = StreamOf(make);
   for (auto _ : state) {
     TReadOnlyMemoryStream s(bytes.data(), static_cast<int64_t>(bytes.size()));
     TComponent* back = ReadFormStream(&s, nullptr);
@@ -181,9 +182,7 @@ void BM_ReadFlat(benchmark::State& state) { ReadForm(state, FlatForm); }
 
 // Freeing the flat form as read: each freed child is taken off the root.
 void BM_FreeFlat(benchmark::State& state) {
-  TForm* root = FlatForm();
-  std::string bytes = Write(root);
-  delete root;
+  const std::string bytes = StreamOf(FlatForm);
   for (auto _ : state) {
     state.PauseTiming();
     TReadOnlyMemoryStream s(bytes.data(), static_cast<int64_t>(bytes.size()));
@@ -194,33 +193,22 @@ void BM_FreeFlat(benchmark::State& state) {
   Report(state, bytes.size());
 }
 
-void BM_BinaryToText(benchmark::State& state) {
-  TForm* root = NestedForm();
-  std::string bin = Write(root);
-  delete root;
+// Converts the nested form's stream, written in `from`, to the other format.
+void Convert(benchmark::State& state, TStreamOriginalFormat from,
+             void (*convert)(TStream* input, TStream* output)) {
+  const std::string bytes = StreamOf(NestedForm, from);
   for (auto _ : state) {
-    TReadOnlyMemoryStream in(bin.data(), static_cast<int64_t>(bin.size()));
+    TReadOnlyMemoryStream in(bytes.data(), static_cast<int64_t>(bytes.size()));
     TMemoryStream out;
-    ObjectBinaryToText(&in, &out);
+    convert(&in, &out);
     benchmark::DoNotOptimize(out.Memory());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bin.size()));
-  state.counters["stream bytes"] = static_cast<double>(bin.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.counters["stream bytes"] = static_cast<double>(bytes.size());
 }
 
-void BM_TextToBinary(benchmark::State& state) {
-  TForm* root = NestedForm();
-  std::string text = Write(root, sofText);
-  delete root;
-  for (auto _ : state) {
-    TReadOnlyMemoryStream in(text.data(), static_cast<int64_t>(text.size()));
-    TMemoryStream out;
-    ObjectTextToBinary(&in, &out);
-    benchmark::DoNotOptimize(out.Memory());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-  state.counters["stream bytes"] = static_cast<double>(text.size());
-}
+void BM_BinaryToText(benchmark::State& state) { Convert(state, sofBinary, ObjectBinaryToText); }
+void BM_TextToBinary(benchmark::State& state) { Convert(state, sofText, ObjectTextToBinary); }
 
 }  // namespace
 
