@@ -203,11 +203,16 @@ TFileStream::~TFileStream() {
   if (FHandle >= 0) ::close(FHandle);
 }
 
-int64_t TFileStream::Read(void* buffer, int64_t count) {
+namespace {
+
+// Moves `count` bytes by repeated calls of `io(done, left)` (a read or a
+// write of `left` bytes at offset `done`), again after a signal; stops at
+// the end of the file or at an error. Returns the bytes moved.
+template <class Io>
+int64_t Transfer(int64_t count, Io io) {
   int64_t done = 0;
-  auto* p = static_cast<char*>(buffer);
   while (done < count) {
-    ssize_t n = ::read(FHandle, p + done, static_cast<size_t>(count - done));
+    ssize_t n = io(done, static_cast<size_t>(count - done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += n;
@@ -215,16 +220,18 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
   return done;
 }
 
+}  // namespace
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+  auto* p = static_cast<char*>(buffer);
+  return Transfer(count,
+                  [&](int64_t done, size_t left) { return ::read(FHandle, p + done, left); });
+}
+
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
-  int64_t done = 0;
   const auto* p = static_cast<const char*>(buffer);
-  while (done < count) {
-    ssize_t n = ::write(FHandle, p + done, static_cast<size_t>(count - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
+  return Transfer(count,
+                  [&](int64_t done, size_t left) { return ::write(FHandle, p + done, left); });
 }
 
 int64_t TFileStream::Seek(int64_t offset, uint16_t origin) {
@@ -265,7 +272,6 @@ int CreateTemporary(const std::string& fileName, std::string& tmpName) {
   }
   FailToCreate(fileName, EEXIST);
 }
-
 
 // A stream that writes to the temporary file of a replacement; a failed
 // write names the file being replaced.
