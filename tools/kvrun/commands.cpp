@@ -32,6 +32,17 @@ void RequireNewName(Host& host, const std::string& name) {
   if (host.Find(name)) throw BadLine{"name " + Quoted(name) + " is already in use"};
 }
 
+// Names a component just made. One that refuses the name is freed: nothing
+// could reach it unnamed.
+void NameOrFree(TComponent* component, const std::string& name) {
+  try {
+    component->SetName(name);
+  } catch (...) {
+    component->Free();
+    throw;
+  }
+}
+
 template <class T>
 T* RequireKind(Host& host, const std::string& name, const char* what) {
   auto* t = dynamic_cast<T*>(host.Require(name));
@@ -49,12 +60,7 @@ void RunForm(Host& host, const CommandLine& line) {
   const int32_t height = ParseInt(line.Args[2]);
   auto* form = new TForm(nullptr);
   host.AddForm(form);
-  try {
-    form->SetName(name);
-  } catch (...) {
-    form->Free();  // an unnamed form cannot be reached
-    throw;
-  }
+  NameOrFree(form, name);
   host.WatchEvents(form);
   // Shown first: the frame and caption around the client area exist only
   // with the window, and the client size is measured inside them.
@@ -88,12 +94,7 @@ void RunCreate(Host& host, const CommandLine& line) {
   if (!owner) owner = host.RootForm(parent);
 
   auto* control = static_cast<TControl*>(cls->Factory(owner));
-  try {
-    control->SetName(name);
-  } catch (...) {
-    control->Free();  // an unnamed control cannot be reached
-    throw;
-  }
+  NameOrFree(control, name);
   host.WatchEvents(control);
   if (hasBounds) control->SetBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
   control->SetParent(parent);
