@@ -1,6 +1,7 @@
 // The split's painting read back from the screen: the background, the hint
 // on an empty split in the designer, the frame rings of every style with
 // the hot look of kvsWin97, and the pane's name label in the designer.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,31 +16,20 @@ std::string StyleName(TkvsStyle s) { return GetEnumName(TTypeOf<TkvsStyle>::Info
 const TColor kBackground = clTeal;
 
 // A colour code per pixel: b background, S clBtnShadow, H clBtnHighlight,
-// F clWindowFrame, f clBtnFace, W clWindow (a pane), K black.
+// F clWindowFrame, f clBtnFace, W clWindow (a pane).
 std::vector<COLORREF> Colours(const std::string& codes) {
+  static const std::map<char, TColor> kCodes = {
+      {'b', kBackground},   {'S', clBtnShadow}, {'H', clBtnHighlight},
+      {'F', clWindowFrame}, {'f', clBtnFace},   {'W', clWindow},
+  };
   std::vector<COLORREF> out;
-  for (char c : codes) switch (c) {
-      case 'b':
-        out.push_back(RGBOf(kBackground));
-        break;
-      case 'S':
-        out.push_back(RGBOf(clBtnShadow));
-        break;
-      case 'H':
-        out.push_back(RGBOf(clBtnHighlight));
-        break;
-      case 'F':
-        out.push_back(RGBOf(clWindowFrame));
-        break;
-      case 'f':
-        out.push_back(RGBOf(clBtnFace));
-        break;
-      case 'W':
-        out.push_back(RGBOf(clWindow));
-        break;
-      default:
-        ADD_FAILURE() << "no colour code " << c;
-    }
+  for (char c : codes) {
+    const auto it = kCodes.find(c);
+    if (it == kCodes.end())
+      ADD_FAILURE() << "no colour code " << c;
+    else
+      out.push_back(RGBOf(it->second));
+  }
   return out;
 }
 
