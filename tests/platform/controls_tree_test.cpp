@@ -413,6 +413,49 @@ TEST_F(ControlsZOrder, BringToFrontAndSendToBackOfWindowedControls) {
   EXPECT_EQ(Children(form), (std::vector<TControl*>{a, b}));
 }
 
+// The windows of a control's children, bottom to top, and the windows of its
+// windowed children in the control order.
+std::vector<HWND> WindowsBottomUp(TWinControl* parent) {
+  std::vector<HWND> out;
+  for (HWND w = GetWindow(parent->Handle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    out.insert(out.begin(), w);
+  return out;
+}
+std::vector<HWND> ChildWindows(TWinControl* parent) {
+  std::vector<HWND> out;
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) out.push_back(w->WindowHandle());
+  return out;
+}
+
+// Windows made for some children while others already have theirs, also
+// after children moved, and again when the form's window is made anew.
+TEST_F(ControlsZOrder, WindowsMadeAroundExistingOnesFollowTheControlOrder) {
+  struct Case {
+    std::vector<int> early;  // children that get a window before the form shows
+    int toBack, toFront;     // children moved in the control order then (-1: none)
+  };
+  const Case cases[] = {
+      {{4, 1}, -1, -1}, {{0, 5}, -1, -1}, {{2}, 3, -1}, {{5}, -1, 0}, {{1, 3}, 3, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::PrintToString(k.early));
+    if (form) form->Free();
+    form = new TForm(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    std::vector<TProbe*> c;
+    for (int i = 0; i < 6; ++i) c.push_back(Add<TProbe>(form, i * 10, i * 10, 50, 50));
+    for (int i : k.early) c[static_cast<size_t>(i)]->Handle();
+    if (k.toBack >= 0) c[static_cast<size_t>(k.toBack)]->SendToBack();
+    if (k.toFront >= 0) c[static_cast<size_t>(k.toFront)]->BringToFront();
+    ShowForm();
+    EXPECT_EQ(WindowsBottomUp(form), ChildWindows(form));
+    form->SetBorderStyle(bsDialog);  // a new window for the form and its children
+    os::ProcessMessages();
+    EXPECT_EQ(WindowsBottomUp(form), ChildWindows(form));
+  }
+}
+
 TEST_F(ControlsZOrder, BringToFrontOfPlainControlsReordersThem) {
   auto* a = Add<TControl>(form, 0, 0, 5, 5);
   auto* b = Add<TControl>(form, 0, 0, 5, 5);

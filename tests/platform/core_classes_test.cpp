@@ -202,22 +202,29 @@ TEST(CoreComponent, FreeMarksTheOwnedTreeDestroyingFirst) {
   EXPECT_TRUE(sawChild);
 }
 
-TEST(CoreComponent, InsertAndRemoveAreNotifiedToTheOwnerAndItsComponents) {
+TEST(CoreComponent, AnInsertionIsToldToTheNewComponentAndItsOwnerARemovalToAll) {
   std::vector<std::string> log;
   TWatcher owner(nullptr, &log, "owner");
   auto* sibling = new TWatcher(&owner, &log, "sibling");
   auto* deep = new TWatcher(sibling, &log, "deep");
   (void)deep;
   log.clear();
-  auto* x = new TComponent(nullptr);
+  auto* x = new TWatcher(nullptr, &log, "x");
   x->SetName("X");
+  new TWatcher(x, &log, "xs");
+  log.clear();
   owner.InsertComponent(x);
-  // The owner, its components (also the new one, which does not log) and
-  // what they own are told, the owner first.
-  EXPECT_EQ(log, (std::vector<std::string>{"deep +X", "sibling +X", "owner +X"}));
+  // The new component, then the owner; neither passes it on to what it owns.
+  EXPECT_EQ(log, (std::vector<std::string>{"x +X", "owner +X"}));
+  log.clear();
+  // Created with its owner (and not yet a watcher when it is told), a
+  // component is not announced to its siblings either.
+  auto* y = new TWatcher(&owner, &log, "y");
+  EXPECT_EQ(log, (std::vector<std::string>{"owner +?"}));
+  y->Free();
   log.clear();
   owner.RemoveComponent(x);
-  EXPECT_EQ(log, (std::vector<std::string>{"deep -X", "sibling -X", "owner -X"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"deep -X", "sibling -X", "xs -X", "x -X", "owner -X"}));
   EXPECT_EQ(x->Owner(), nullptr);
   EXPECT_EQ(owner.ComponentCount(), 1);
   delete x;

@@ -467,6 +467,12 @@ class TWinControl : public TControl {
 
  private:
   friend class TControl;
+  // No windowed child at this index of FWinControls or after it has a
+  // window: where a new child window goes is looked for below this bound
+  // only, so that windows made in the control order cost one step each.
+  size_t FWindowedEnd = 0;
+  void StackNewWindow(TWinControl* child);
+  void WindowedChildMoved(size_t to);
   // This control's place in its parent's FTabList when last looked up; a
   // stale value is found out and the whole list renumbered in one pass.
   mutable int FTabIndex = -1;

@@ -96,10 +96,11 @@ void TComponent::InsertComponent(TComponent* component) {
   if (component->FOwner) component->FOwner->RemoveComponent(component);
   Insert(component);
   if (FComponentState.Contains(csDesigning)) component->SetDesigning(true);
-  // While a form file is read into this owner, a new component is announced
-  // to the owner alone: telling every component read so far would make
+  // A new component is announced to itself and to its owner, not to the
+  // owner's other components: telling each of them would make building or
   // reading a form grow with the square of its size.
-  Announce(component, opInsert, FComponentState.Contains(csLoading));
+  component->Announce(component, opInsert, true);
+  Announce(component, opInsert, true);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {

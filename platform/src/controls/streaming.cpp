@@ -45,6 +45,7 @@ void TWinControl::SetChildOrder(TComponent* child, int order) {
   FWinControls.erase(it);
   int n = std::clamp(order, 0, static_cast<int>(FWinControls.size()));
   FWinControls.insert(FWinControls.begin() + n, w);
+  WindowedChildMoved(static_cast<size_t>(n));
 }
 
 // The children arrive one by one: alignment waits until all are in. Once

@@ -74,6 +74,7 @@ bool TWinControl::ContainsControl(TControl* control) const {
 void TWinControl::InsertChild(TControl* c) {
   if (auto* w = dynamic_cast<TWinControl*>(c)) {
     FWinControls.push_back(w);
+    if (w->FHandle) FWindowedEnd = FWinControls.size();
     FTabList.push_back(w);
     w->FTabIndex = static_cast<int>(FTabList.size()) - 1;
   } else {
@@ -384,20 +385,35 @@ void TWinControl::DestroyWnd() {
 void TWinControl::CreateHandle() {
   if (FHandle) return;
   CreateWnd();
-  if (FParent) {
-    // Stack the window so that the window order follows the control order:
-    // below the window of the next control that has one, else on top.
-    HWND after = HWND_TOP;
-    auto& list = FParent->FWinControls;
-    auto it = std::find(list.begin(), list.end(), this);
-    if (it != list.end())
-      for (++it; it != list.end(); ++it)
-        if ((*it)->FHandle) {
-          after = (*it)->FHandle;
-          break;
-        }
-    SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
+  if (FParent) FParent->StackNewWindow(this);
+}
+
+// Stacks a child's new window so that the window order follows the control
+// order: below the window of the next control that has one, else on top.
+// Children mostly get their windows in the control order, each one at the
+// bound past which no child has a window: then there is nothing to search.
+void TWinControl::StackNewWindow(TWinControl* child) {
+  auto& list = FWinControls;
+  size_t end = std::min(FWindowedEnd, list.size());
+  size_t at = end < list.size() && list[end] == child
+                  ? end
+                  : static_cast<size_t>(std::find(list.begin(), list.end(), child) - list.begin());
+  HWND after = HWND_TOP;
+  for (size_t i = at + 1; i < end; ++i)
+    if (list[i]->FHandle) {
+      after = list[i]->FHandle;
+      break;
+    }
+  if (at < list.size()) FWindowedEnd = std::max(end, at + 1);
+  SetWindowPos(child->FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// A windowed child moved to the place `to`: the others moved by one place at
+// most, and the bound past which no child has a window follows them.
+void TWinControl::WindowedChildMoved(size_t to) {
+  size_t end = std::min(FWindowedEnd + 1, FWinControls.size());
+  if (FWinControls[to]->FHandle) end = std::max(end, to + 1);
+  FWindowedEnd = end;
 }
 
 // A windowed control moves within its parent's windowed children and its
@@ -412,6 +428,7 @@ void TWinControl::SetZOrder(bool topMost) {
     list.push_back(this);
   else
     list.insert(list.begin(), this);
+  FParent->WindowedChildMoved(topMost ? list.size() - 1 : 0);
   if (FHandle)
     SetWindowPos(FHandle, topMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -420,6 +437,7 @@ void TWinControl::SetZOrder(bool topMost) {
 void TWinControl::DestroyHandle() {
   if (!FHandle) return;
   for (TWinControl* w : FWinControls) w->DestroyHandle();
+  FWindowedEnd = 0;
   FControlState.Include(csDestroyingHandle);
   Finally done{[this] { FControlState.Exclude(csDestroyingHandle); }};
   DestroyWnd();
