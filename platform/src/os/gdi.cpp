@@ -7,6 +7,7 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
 
@@ -80,7 +81,7 @@ LOGFONTA StockLogFont(LONG height, BYTE pitchAndFamily, const char* face) {
 
 }  // namespace
 
-void os::EnsureStockObjects() {
+void os::internal::EnsureStockObjects() {
   State& s = S();
   if (s.stockMade) return;
   s.stockMade = true;
@@ -105,7 +106,7 @@ void os::EnsureStockObjects() {
     s.sysBrushes[i] = static_cast<HBRUSH>(AddObject(Brush(false, kSysColors[i], true)));
 }
 
-bool os::ResolveBrush(HBRUSH brush, BrushInfo* out) {
+bool os::internal::ResolveBrush(HBRUSH brush, BrushInfo* out) {
   const uintptr_t value = Key(brush);
   if (value >= 1 && value <= static_cast<uintptr_t>(kSysColorCount)) {
     *out = BrushInfo{false, kSysColors[value - 1]};

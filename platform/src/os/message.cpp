@@ -12,6 +12,7 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
 
@@ -366,11 +367,11 @@ BOOL KillTimer(HWND h, uintptr_t id) {
 
 DWORD GetTickCount() { return static_cast<DWORD>(S().clock); }
 
-void os::KillTimersOf(HWND h) {
+void os::internal::KillTimersOf(HWND h) {
   std::erase_if(S().timers, [&](const Timer& t) { return t.wnd == h; });
 }
 
-void os::DropMessagesFor(HWND h) {
+void os::internal::DropMessagesFor(HWND h) {
   std::erase_if(S().queue, [&](const MSG& m) { return m.hwnd == h; });
 }
 

@@ -5,6 +5,7 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
 
@@ -104,7 +105,7 @@ HRGN NewRegion(Region r) {
 // ---------------------------------------------------------------------------
 // Internals shared with the window code
 
-void os::AddUpdate(Window* w, const Region& screen, bool erase) {
+void os::internal::AddUpdate(Window* w, const Region& screen, bool erase) {
   Region r = screen & Region(PaintableRect(w));
   if (r.Empty()) return;
   const TPoint o = ClientOrigin(w);
@@ -119,7 +120,7 @@ void os::AddUpdate(Window* w, const Region& screen, bool erase) {
   }
 }
 
-void os::InvalidateScreen(Window* w, const Region& screen, bool erase, ChildMode mode) {
+void os::internal::InvalidateScreen(Window* w, const Region& screen, bool erase, ChildMode mode) {
   if (!IsShown(w)) return;
   AddUpdate(w, screen, erase);
   if (!ReachesChildren(w, mode)) return;
@@ -130,11 +131,11 @@ void os::InvalidateScreen(Window* w, const Region& screen, bool erase, ChildMode
   }
 }
 
-void os::MarkFrame(Window* w) {
+void os::internal::MarkFrame(Window* w) {
   if (!IsDesktop(w) && w->window != w->client) SetFramePending(w, true);
 }
 
-void os::PaintPendingFrames(HWND root) {
+void os::internal::PaintPendingFrames(HWND root) {
   if (S().framesPending == 0) return;  // nothing left anywhere below
   Window* w = Find(root);
   if (!w || !(w->style & WS_VISIBLE)) return;
@@ -147,7 +148,7 @@ void os::PaintPendingFrames(HWND root) {
   for (HWND c : children) PaintPendingFrames(c);
 }
 
-void os::ExposeScreen(HWND root, const Region& screen, HWND skip) {
+void os::internal::ExposeScreen(HWND root, const Region& screen, HWND skip) {
   Window* w = Find(root);
   if (!w || !IsShown(w) || screen.Empty()) return;
   AddUpdate(w, screen, true);
@@ -160,7 +161,7 @@ void os::ExposeScreen(HWND root, const Region& screen, HWND skip) {
   }
 }
 
-void os::PaintIfNeeded(HWND h) {
+void os::internal::PaintIfNeeded(HWND h) {
   Window* w = Find(h);
   if (!w || !IsShown(w)) return;
   if (!w->update.Empty()) {

@@ -10,17 +10,18 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
-std::vector<uint32_t>& os::Pixels() {
+std::vector<uint32_t>& os::internal::Pixels() {
   State& s = S();
   const size_t size = static_cast<size_t>(s.screenWidth) * static_cast<size_t>(s.screenHeight);
   if (s.pixels.size() != size) s.pixels.assign(size, ToPixel(GetSysColor(COLOR_BACKGROUND)));
   return s.pixels;
 }
 
-TRect os::ScreenRect() { return TRect{0, 0, S().screenWidth, S().screenHeight}; }
+TRect os::internal::ScreenRect() { return TRect{0, 0, S().screenWidth, S().screenHeight}; }
 
-void os::CopyScreenBits(const Region& dst, TPoint delta) {
+void os::internal::CopyScreenBits(const Region& dst, TPoint delta) {
   if (dst.Empty() || (delta.X == 0 && delta.Y == 0)) return;
   auto& px = Pixels();
   const int32_t width = S().screenWidth;
@@ -65,7 +66,7 @@ void os::CopyScreenBits(const Region& dst, TPoint delta) {
   }
 }
 
-void os::PaintDesktop() {
+void os::internal::PaintDesktop() {
   Window* desktop = Find(S().desktop);
   if (desktop->update.Empty()) return;
   const Region update = desktop->update;

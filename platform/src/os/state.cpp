@@ -1,6 +1,6 @@
 #include "os/state.h"
 
-namespace os {
+namespace os::internal {
 
 namespace {
 
@@ -289,4 +289,4 @@ Region VisibleRegion(const Window* w, Area area, bool clipChildren, const Region
   return rgn;
 }
 
-}  // namespace os
+}  // namespace os::internal

@@ -20,7 +20,7 @@
 #include "os/font.h"
 #include "os/region.h"
 
-namespace os {
+namespace os::internal {
 
 inline int32_t Saturate(int64_t v) {
   constexpr int64_t lo = std::numeric_limits<int32_t>::min();
@@ -278,4 +278,4 @@ TRect ScreenRect();
 // What a DC may draw on now: its system clip and selected clip, on screen.
 Region EffectiveClip(const DeviceContext& dc);
 
-}  // namespace os
+}  // namespace os::internal

@@ -14,6 +14,7 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
 
@@ -759,14 +760,14 @@ HWND HitWindow(HWND parentHandle, TPoint pt, LRESULT* codeOut) {
 
 }  // namespace
 
-HWND os::HitTestPoint(TPoint screenPoint, LRESULT* code) {
+HWND os::internal::HitTestPoint(TPoint screenPoint, LRESULT* code) {
   LRESULT c = HTNOWHERE;
   HWND h = HitWindow(S().desktop, screenPoint, &c);
   if (code) *code = h ? c : HTNOWHERE;
   return h;
 }
 
-HWND WindowFromPoint(TPoint screenPoint) { return os::HitTestPoint(screenPoint, nullptr); }
+HWND WindowFromPoint(TPoint screenPoint) { return os::internal::HitTestPoint(screenPoint, nullptr); }
 
 HWND ChildWindowFromPoint(HWND parentHandle, TPoint clientPoint) {
   Window* parent = Find(parentHandle);
