@@ -2,6 +2,7 @@
 // and EndPaint, and the region objects (HRGN).
 #include <vcl/Windows.h>
 
+#include "os/paint_queue.h"
 #include "os/state.h"
 
 using namespace os;
@@ -112,12 +113,7 @@ void os::internal::AddUpdate(Window* w, const Region& screen, bool erase) {
   r.Offset(-o.X, -o.Y);
   w->update |= r;
   if (erase) w->erase = true;
-  if (!w->listedToPaint && !IsDesktop(w)) {
-    State& s = S();
-    w->listedToPaint = true;
-    s.toPaint.push_back(w->handle);
-    s.toPaintSorted = false;
-  }
+  ThePaintQueue().Add(w);
 }
 
 void os::internal::InvalidateScreen(Window* w, const Region& screen, bool erase, ChildMode mode) {
@@ -132,15 +128,15 @@ void os::internal::InvalidateScreen(Window* w, const Region& screen, bool erase,
 }
 
 void os::internal::MarkFrame(Window* w) {
-  if (!IsDesktop(w) && w->window != w->client) SetFramePending(w, true);
+  if (!IsDesktop(w) && w->window != w->client) ThePaintQueue().SetFramePending(w, true);
 }
 
 void os::internal::PaintPendingFrames(HWND root) {
-  if (S().framesPending == 0) return;  // nothing left anywhere below
+  if (!ThePaintQueue().AnyFramePending()) return;  // nothing left anywhere below
   Window* w = Find(root);
   if (!w || !(w->style & WS_VISIBLE)) return;
   if (w->framePending) {
-    SetFramePending(w, false);
+    ThePaintQueue().SetFramePending(w, false);
     SendMessage(root, WM_NCPAINT, 1, 0);
     if (!(w = Find(root))) return;
   }
@@ -167,7 +163,7 @@ void os::internal::PaintIfNeeded(HWND h) {
   if (!w->update.Empty()) {
     SendMessage(h, WM_PAINT, 0, 0);
   } else if (w->framePending) {
-    SetFramePending(w, false);
+    ThePaintQueue().SetFramePending(w, false);
     SendMessage(h, WM_NCPAINT, 1, 0);
   }
 }
@@ -237,7 +233,7 @@ HDC BeginPaint(HWND h, PAINTSTRUCT* ps) {
   Window* w = Find(h);
   if (!w) return nullptr;
   if (w->framePending) {
-    SetFramePending(w, false);
+    ThePaintQueue().SetFramePending(w, false);
     SendMessage(h, WM_NCPAINT, 1, 0);
     if (!(w = Find(h))) return nullptr;
   }

@@ -59,8 +59,8 @@ struct Window {
   HINSTANCE instance = nullptr;
   Region update;  // in client coordinates
   bool erase = false;
-  bool framePending = false;  // the non-client area needs WM_NCPAINT; set through SetFramePending
-  bool listedToPaint = false;  // in State::toPaint
+  bool framePending = false;  // the non-client area needs WM_NCPAINT; kept by the paint queue
+  bool listedToPaint = false;  // in the paint queue; kept by it
   bool destroying = false;
   int paintCount = 0;
   // The window's standard scroll bars (WS_HSCROLL, WS_VSCROLL).
@@ -154,19 +154,6 @@ struct State {
   } lastPress;
   MessageBoxHook messageBoxHook = nullptr;
 
-  // How many windows have framePending set, so that the search for frames to
-  // paint can stop as soon as none is left.
-  int framesPending = 0;
-  // The windows whose update region may be non-empty (every one that is, and
-  // possibly some that were validated since), kept so that finding the next
-  // window to paint need not walk the whole tree. Sorted by paint order,
-  // last first, while toPaintSorted holds and toPaintEpoch matches treeEpoch.
-  std::vector<HWND> toPaint;
-  bool toPaintSorted = true;
-  uint64_t toPaintEpoch = 0;
-  size_t toPaintDetached = 0;  // the first entries of a sorted toPaint are not in the tree
-  // Bumped whenever a children list changes (insertion, removal, restacking).
-  uint64_t treeEpoch = 0;
   // Bumped whenever a children list, a window's place or size, or its
   // visibility changes: what the clipping of windows depends on.
   uint64_t layoutEpoch = 0;
@@ -187,16 +174,18 @@ struct State {
 // while the program exits still find it.
 State& S();
 
-inline void SetFramePending(Window* w, bool pending) {
-  if (w->framePending == pending) return;
-  w->framePending = pending;
-  S().framesPending += pending ? 1 : -1;
-}
-
 template <class H>
 H NewHandle() {
   return reinterpret_cast<H>(S().nextHandle++);
 }
+// A window filter of PeekMessage: null takes every message, (HWND)-1 only
+// messages posted without a window, a window only its own.
+inline bool MatchesWindowFilter(HWND msgWnd, HWND filter) {
+  if (!filter) return true;
+  if (filter == reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) return msgWnd == nullptr;
+  return msgWnd == filter;
+}
+
 inline uintptr_t Key(const void* h) { return reinterpret_cast<uintptr_t>(h); }
 
 Window* Find(HWND h);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "os/paint_queue.h"
 #include "os/state.h"
 
 using namespace os;
@@ -67,9 +68,9 @@ void Free(HWND h) {
   for (HWND c : children) Free(c);
   w = Find(h);
   if (Window* p = Find(w->parent)) std::erase(p->children, h);
-  SetFramePending(w, false);
+  ThePaintQueue().SetFramePending(w, false);
   State& s = S();
-  ++s.treeEpoch;
+  ThePaintQueue().TreeChanged();
   ++s.layoutEpoch;
   for (auto& [key, other] : s.windows)
     if (other->owner == h) other->owner = nullptr;
@@ -152,7 +153,7 @@ bool Restack(Window* w, HWND after) {
     index = std::min(index, lastTopmost);
   }
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), w->handle);
-  ++S().treeEpoch;
+  ThePaintQueue().TreeChanged();
   ++S().layoutEpoch;
   return static_cast<std::ptrdiff_t>(index) != oldIndex;
 }
@@ -170,7 +171,7 @@ void InsertOnTop(Window* parent, Window* w) {
     }
   }
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), w->handle);
-  ++S().treeEpoch;
+  ThePaintQueue().TreeChanged();
   ++S().layoutEpoch;
 }
 
@@ -599,7 +600,7 @@ HWND SetParent(HWND h, HWND newParent) {
 
   const Region exposed = VisibleRegion(w, Area::Window, false);
   if (Window* op = Find(oldParent)) std::erase(op->children, h);
-  ++S().treeEpoch;
+  ThePaintQueue().TreeChanged();
   ++S().layoutEpoch;
   w->parent = np->handle;
   if (!IsDesktop(np)) w->owner = nullptr;
@@ -854,8 +855,7 @@ void os::ResetWindowSystem() {
   desktop->update = Region();
   desktop->erase = false;
   ++s.layoutEpoch;
-  s.toPaint.clear();
-  s.toPaintSorted = true;
+  ThePaintQueue().Clear();
   s.classes.clear();
   s.queue.clear();
   s.quitPosted = false;
