@@ -40,6 +40,8 @@ constexpr COLORREF kSysColors[] = {
     RGB(0xFF, 0xFF, 0xE1),  // COLOR_INFOBK
 };
 constexpr int kSysColorCount = static_cast<int>(std::size(kSysColors));
+static_assert(kSysColors[COLOR_BACKGROUND] == RGB(0x00, 0x80, 0x80) && kBlankPixel == 0x008080,
+              "a blank screen shows the desktop colour");
 
 HGDIOBJ AddObject(GdiObject obj) {
   const HGDIOBJ h = NewHandle<HGDIOBJ>();

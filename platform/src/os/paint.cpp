@@ -157,6 +157,18 @@ void os::internal::ExposeScreen(HWND root, const Region& screen, HWND skip) {
   }
 }
 
+void os::internal::PaintDesktop() {
+  Window* desktop = Find(S().desktop);
+  if (desktop->update.Empty()) return;
+  const Region update = desktop->update;
+  desktop->update = Region();
+  desktop->erase = false;
+  HDC dc = CreateDc(desktop->handle, Area::Client, true, &update);
+  const TRect all = ScreenRect();
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BACKGROUND));
+  ReleaseDC(desktop->handle, dc);
+}
+
 void os::internal::PaintIfNeeded(HWND h) {
   Window* w = Find(h);
   if (!w || !IsShown(w)) return;

@@ -23,7 +23,7 @@ State* MakeState() {
   desktop->handle = reinterpret_cast<HWND>(s->nextHandle++);
   desktop->cls = cls;
   desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
-  desktop->window = desktop->client = TRect{0, 0, 1024, 768};
+  desktop->window = desktop->client = ScreenRect();
   desktop->proc = DesktopProc;
   s->desktop = desktop->handle;
   s->windows.emplace(Key(desktop->handle), std::move(desktop));

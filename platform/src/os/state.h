@@ -19,6 +19,7 @@
 
 #include "os/font.h"
 #include "os/region.h"
+#include "os/screen.h"
 
 namespace os::internal {
 
@@ -164,10 +165,6 @@ struct State {
   HGDIOBJ stock[18] = {};
   HBRUSH sysBrushes[25] = {};
 
-  // The screen: 0x00RRGGBB per pixel, row by row.
-  int32_t screenWidth = 1024;
-  int32_t screenHeight = 768;
-  std::vector<uint32_t> pixels;
 };
 
 // The one state, created on first use and never destroyed, so that calls made
@@ -233,9 +230,6 @@ void PaintPendingFrames(HWND root);
 // Marks the frame for repainting when the window has one.
 void MarkFrame(Window* w);
 
-// Copies the screen pixels of dst - delta to dst (a window moved by delta).
-void CopyScreenBits(const Region& dst, TPoint delta);
-
 // Device contexts.
 HDC CreateDc(HWND wnd, Area area, bool paint, const Region* updateClient);
 void ReleaseDcsOf(HWND wnd);
@@ -253,17 +247,6 @@ void EnsureStockObjects();
 // index + 1; false when it names no brush.
 bool ResolveBrush(HBRUSH brush, BrushInfo* out);
 
-// The screen.
-inline uint32_t ToPixel(COLORREF c) {
-  return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
-         GetBValue(c);
-}
-inline COLORREF ToColorRef(uint32_t p) {
-  return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
-}
-// The pixels, made (filled with the desktop colour) on first use.
-std::vector<uint32_t>& Pixels();
-TRect ScreenRect();
 // What a DC may draw on now: its system clip and selected clip, on screen.
 Region EffectiveClip(const DeviceContext& dc);
 

@@ -871,5 +871,16 @@ void os::ResetWindowSystem() {
   s.lastPress = State::Press{};
   s.messageBoxHook = nullptr;
   s.dcs.clear();
-  s.pixels.clear();
+  TheScreen().Reset(TheScreen().Width(), TheScreen().Height(), kBlankPixel);
+}
+
+bool os::SetScreenSize(int width, int height) {
+  State& s = S();
+  Window* desktop = Find(s.desktop);
+  if (!desktop->children.empty() || width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    return false;
+  desktop->window = desktop->client = TRect{0, 0, width, height};
+  ++s.layoutEpoch;
+  TheScreen().Reset(width, height, kBlankPixel);
+  return true;
 }
