@@ -15,6 +15,14 @@ using namespace os::internal;
 
 namespace {
 
+// A window that goes away loses the capture.
+[[maybe_unused]] const bool kListening = AddWindowListener(WindowListener{
+    [](HWND h) {
+      State& s = S();
+      if (s.capture == h) s.capture = nullptr;
+    },
+    nullptr, nullptr});
+
 constexpr UINT kDoubleClickTime = 500;
 
 enum class Event { Move, Down, Up };

@@ -266,13 +266,17 @@ BOOL KillTimer(HWND h, uintptr_t id) {
 
 DWORD GetTickCount() { return static_cast<DWORD>(S().clock); }
 
-void os::internal::KillTimersOf(HWND h) {
-  std::erase_if(S().timers, [&](const Timer& t) { return t.wnd == h; });
-}
+namespace {
 
-void os::internal::DropMessagesFor(HWND h) {
-  std::erase_if(S().queue, [&](const MSG& m) { return m.hwnd == h; });
-}
+// A window that goes away takes its queued messages and its timers with it.
+[[maybe_unused]] const bool kListening = AddWindowListener(WindowListener{
+    [](HWND h) {
+      std::erase_if(S().timers, [&](const Timer& t) { return t.wnd == h; });
+      std::erase_if(S().queue, [&](const MSG& m) { return m.hwnd == h; });
+    },
+    nullptr, nullptr});
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Message boxes

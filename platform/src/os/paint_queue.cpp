@@ -48,6 +48,14 @@ bool PaintOrderKey(const Window* w, ChildPositions& positions, std::vector<uint3
   return true;
 }
 
+// A window that goes away has no frame left to paint (its entry in the list
+// is dropped when next met); a changed tree needs sorting again.
+[[maybe_unused]] const bool kListening = AddWindowListener(
+    WindowListener{[](HWND h) {
+                     if (Window* w = Find(h)) ThePaintQueue().SetFramePending(w, false);
+                   },
+                   [] { ThePaintQueue().TreeChanged(); }, [] { ThePaintQueue().Clear(); }});
+
 }  // namespace
 
 PaintQueue& ThePaintQueue() {
@@ -99,7 +107,8 @@ void PaintQueue::Sort() {
       detached.push_back(h);
     }
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return b.key < a.key; });
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return b.key < a.key; });
   windows_ = std::move(detached);
   detached_ = windows_.size();
   for (const Entry& e : entries) windows_.push_back(e.h);

@@ -25,7 +25,9 @@ class MemoryScreen final : public Screen {
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
   }
-  uint32_t* Row(int32_t y) override { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+  uint32_t* Row(int32_t y) override {
+    return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+  }
   const uint32_t* Row(int32_t y) const override {
     return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }
@@ -39,7 +41,8 @@ class MemoryScreen final : public Screen {
 };
 
 std::unique_ptr<Screen>& Slot() {
-  static auto* slot = new std::unique_ptr<Screen>(MakeMemoryScreen(kInitialScreenWidth, kInitialScreenHeight));
+  static auto* slot =
+      new std::unique_ptr<Screen>(MakeMemoryScreen(kInitialScreenWidth, kInitialScreenHeight));
   return *slot;
 }
 
@@ -90,8 +93,7 @@ void CopyScreenBits(const Region& dst, TPoint delta) {
   const bool backwards = delta.Y > 0 || (delta.Y == 0 && delta.X > 0);
   auto copy = [&](const Piece& p) {
     const uint32_t* src = screen.Row(p.y - delta.Y) + (p.x0 - delta.X);
-    std::memmove(screen.Row(p.y) + p.x0, src,
-                 static_cast<size_t>(p.x1 - p.x0) * sizeof(uint32_t));
+    std::memmove(screen.Row(p.y) + p.x0, src, static_cast<size_t>(p.x1 - p.x0) * sizeof(uint32_t));
   };
   if (backwards) {
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) copy(*it);
@@ -142,7 +144,9 @@ bool SavePng(const Screen& screen, const std::string& path) {
 
 namespace os {
 
-bool SaveScreenPng(const std::string& path) { return internal::SavePng(internal::TheScreen(), path); }
+bool SaveScreenPng(const std::string& path) {
+  return internal::SavePng(internal::TheScreen(), path);
+}
 
 COLORREF ScreenPixel(int x, int y) {
   const internal::Screen& screen = internal::TheScreen();

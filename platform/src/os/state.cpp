@@ -30,7 +30,32 @@ State* MakeState() {
   return s;
 }
 
+std::vector<WindowListener>& Listeners() {
+  static auto* listeners = new std::vector<WindowListener>;
+  return *listeners;
+}
+
 }  // namespace
+
+bool AddWindowListener(const WindowListener& listener) {
+  Listeners().push_back(listener);
+  return true;
+}
+
+void NotifyWindowFreed(HWND h) {
+  for (const WindowListener& l : Listeners())
+    if (l.freed) l.freed(h);
+}
+
+void NotifyTreeChanged() {
+  for (const WindowListener& l : Listeners())
+    if (l.treeChanged) l.treeChanged();
+}
+
+void NotifyReset() {
+  for (const WindowListener& l : Listeners())
+    if (l.reset) l.reset();
+}
 
 State& S() {
   static State* state = MakeState();

@@ -238,9 +238,22 @@ void ReleaseDcsOf(HWND wnd);
 // WM_NCHITTEST answer; 0 and HTNOWHERE over no window.
 HWND HitTestPoint(TPoint screenPoint, LRESULT* code);
 
-// Housekeeping when a window goes away.
-void DropMessagesFor(HWND h);
-void KillTimersOf(HWND h);
+// What the window tree tells the layers above it (painting, the message
+// queue, timers, input), which register here at start-up: the tree calls
+// them and never those layers directly.
+struct WindowListener {
+  // The window is leaving the tables: whatever refers to it must go.
+  void (*freed)(HWND h) = nullptr;
+  // A children list changed (insertion, removal, restacking).
+  void (*treeChanged)() = nullptr;
+  // The window system is being reset: the windows are gone.
+  void (*reset)() = nullptr;
+};
+// Registers a listener; returns true so that it can initialise a constant.
+bool AddWindowListener(const WindowListener& listener);
+void NotifyWindowFreed(HWND h);
+void NotifyTreeChanged();
+void NotifyReset();
 
 void EnsureStockObjects();
 // The colour and kind of a brush handle, which may also be a system colour

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "os/paint_queue.h"
 #include "os/state.h"
 
 using namespace os;
@@ -68,15 +67,12 @@ void Free(HWND h) {
   for (HWND c : children) Free(c);
   w = Find(h);
   if (Window* p = Find(w->parent)) std::erase(p->children, h);
-  ThePaintQueue().SetFramePending(w, false);
   State& s = S();
-  ThePaintQueue().TreeChanged();
+  NotifyTreeChanged();
   ++s.layoutEpoch;
   for (auto& [key, other] : s.windows)
     if (other->owner == h) other->owner = nullptr;
-  if (s.capture == h) s.capture = nullptr;
-  KillTimersOf(h);
-  DropMessagesFor(h);
+  NotifyWindowFreed(h);
   ReleaseDcsOf(h);
   s.windows.erase(Key(h));
 }
@@ -153,7 +149,7 @@ bool Restack(Window* w, HWND after) {
     index = std::min(index, lastTopmost);
   }
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), w->handle);
-  ThePaintQueue().TreeChanged();
+  NotifyTreeChanged();
   ++S().layoutEpoch;
   return static_cast<std::ptrdiff_t>(index) != oldIndex;
 }
@@ -171,7 +167,7 @@ void InsertOnTop(Window* parent, Window* w) {
     }
   }
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), w->handle);
-  ThePaintQueue().TreeChanged();
+  NotifyTreeChanged();
   ++S().layoutEpoch;
 }
 
@@ -600,7 +596,7 @@ HWND SetParent(HWND h, HWND newParent) {
 
   const Region exposed = VisibleRegion(w, Area::Window, false);
   if (Window* op = Find(oldParent)) std::erase(op->children, h);
-  ThePaintQueue().TreeChanged();
+  NotifyTreeChanged();
   ++S().layoutEpoch;
   w->parent = np->handle;
   if (!IsDesktop(np)) w->owner = nullptr;
@@ -855,7 +851,7 @@ void os::ResetWindowSystem() {
   desktop->update = Region();
   desktop->erase = false;
   ++s.layoutEpoch;
-  ThePaintQueue().Clear();
+  NotifyReset();
   s.classes.clear();
   s.queue.clear();
   s.quitPosted = false;
