@@ -61,7 +61,9 @@ void ForEachRow(const Region& clip, const TRect& screenRect, Op op) {
   const Region reached = clip & Region(area);
   for (const TRect& r : reached.Rects()) {
     const size_t span = static_cast<size_t>(r.Right - r.Left);
-    for (int32_t y = r.Top; y < r.Bottom; ++y) op(screen.Row(y) + r.Left, span);
+    const size_t stride = screen.Stride();
+    uint32_t* row = screen.Row(r.Top) + r.Left;
+    for (int32_t y = r.Top; y < r.Bottom; ++y, row += stride) op(row, span);
   }
   if (!reached.Empty()) screen.Changed(reached.Box());
 }

@@ -31,6 +31,7 @@ class MemoryScreen final : public Screen {
   const uint32_t* Row(int32_t y) const override {
     return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }
+  size_t Stride() const override { return static_cast<size_t>(width_); }
   // Nothing to tell: the pixels are only read back from memory.
   void Changed(const TRect&) override {}
 

@@ -26,6 +26,9 @@ class Screen {
   // Reset.
   virtual uint32_t* Row(int32_t y) = 0;
   virtual const uint32_t* Row(int32_t y) const = 0;
+  // The distance in pixels from one row to the next: Row(y) + Stride() is
+  // Row(y + 1), so that a block of rows costs one call.
+  virtual size_t Stride() const = 0;
   // The pixels of `area` (within the screen) were written.
   virtual void Changed(const TRect& area) = 0;
 

@@ -74,10 +74,10 @@ void FillClipped(const std::vector<TRect>& clip, const TRect& r, uint32_t pixel)
   for (const TRect& c : clip) {
     TRect part;
     if (!IntersectRect(part, c, r)) continue;
-    for (int32_t y = part.Top; y < part.Bottom; ++y) {
-      uint32_t* row = screen.Row(y);
+    const size_t stride = screen.Stride();
+    uint32_t* row = screen.Row(part.Top);
+    for (int32_t y = part.Top; y < part.Bottom; ++y, row += stride)
       std::fill(row + part.Left, row + part.Right, pixel);
-    }
     screen.Changed(part);
   }
 }
