@@ -9,7 +9,7 @@
 
 namespace {
 
-using os::Region;
+using os::internal::Region;
 
 // Paints a region into a small character grid, for whole-set comparisons.
 std::string Picture(const Region& r, int w = 8, int h = 6) {

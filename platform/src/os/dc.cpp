@@ -6,8 +6,9 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
-HDC os::CreateDc(HWND wnd, Area area, bool paint, const Region* updateClient) {
+HDC os::internal::CreateDc(HWND wnd, Area area, bool paint, const Region* updateClient) {
   DeviceContext dc;
   dc.paint = paint;
   if (Window* w = Find(wnd)) {
@@ -41,13 +42,13 @@ HDC os::CreateDc(HWND wnd, Area area, bool paint, const Region* updateClient) {
   return h;
 }
 
-void os::ReleaseDcsOf(HWND wnd) {
+void os::internal::ReleaseDcsOf(HWND wnd) {
   std::erase_if(S().dcs, [&](const auto& entry) { return entry.second.wnd == wnd; });
 }
 
 int ReleaseDC(HWND, HDC dc) { return S().dcs.erase(Key(dc)) ? 1 : 0; }
 
-Region os::EffectiveClip(const DeviceContext& dc) {
+Region os::internal::EffectiveClip(const DeviceContext& dc) {
   if (dc.wnd && !Find(dc.wnd)) return Region();
   return dc.hasClip ? dc.visible & dc.clip : dc.visible;
 }

@@ -9,6 +9,7 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
 
@@ -54,15 +55,17 @@ TRect Normalized(int l, int t, int r, int b) {
 // screen rectangle.
 template <class Op>
 void ForEachRow(const Region& clip, const TRect& screenRect, Op op) {
-  auto& px = Pixels();
-  const size_t width = static_cast<size_t>(S().screenWidth);
+  Screen& screen = TheScreen();
   TRect area;
   if (!IntersectRect(area, screenRect, clip.Box())) return;
-  for (const TRect& r : (clip & Region(area)).Rects()) {
-    uint32_t* row = px.data() + static_cast<size_t>(r.Top) * width + static_cast<size_t>(r.Left);
+  const Region reached = clip & Region(area);
+  for (const TRect& r : reached.Rects()) {
     const size_t span = static_cast<size_t>(r.Right - r.Left);
-    for (int32_t y = r.Top; y < r.Bottom; ++y, row += width) op(row, span);
+    const size_t stride = screen.Stride();
+    uint32_t* row = screen.Row(r.Top) + r.Left;
+    for (int32_t y = r.Top; y < r.Bottom; ++y, row += stride) op(row, span);
   }
+  if (!reached.Empty()) screen.Changed(reached.Box());
 }
 
 // Applies a raster operation without a source; the common operations are
@@ -98,11 +101,14 @@ void RopArea(const Region& clip, const TRect& screenRect, uint8_t code, uint32_t
 // Calls fn(pixel, x, y) for every pixel of the screen rectangle inside the clip.
 template <class F>
 void ForEachPixel(const Region& clip, const TRect& screenRect, F fn) {
-  auto& px = Pixels();
-  const int32_t width = S().screenWidth;
-  for (const TRect& r : (clip & Region(screenRect)).Rects())
-    for (int32_t y = r.Top; y < r.Bottom; ++y)
-      for (int32_t x = r.Left; x < r.Right; ++x) fn(px[static_cast<size_t>(y) * width + x], x, y);
+  Screen& screen = TheScreen();
+  const Region reached = clip & Region(screenRect);
+  for (const TRect& r : reached.Rects())
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+      uint32_t* row = screen.Row(y);
+      for (int32_t x = r.Left; x < r.Right; ++x) fn(row[x], x, y);
+    }
+  if (!reached.Empty()) screen.Changed(reached.Box());
 }
 
 // Fills span by span: the clip is cut into rectangles once, each row of a
@@ -201,15 +207,15 @@ BOOL BitBlt(HDC hdc, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, DWO
   std::vector<uint32_t> source;
   std::vector<bool> readable;
   if (needSource) {
-    const auto& px = Pixels();
-    const TRect screen = ScreenRect();
+    const Screen& px = TheScreen();
+    const TRect screen = px.Rect();
     for (const TRect& r : area.Rects())
       for (int32_t yy = r.Top; yy < r.Bottom; ++yy)
         for (int32_t xx = r.Left; xx < r.Right; ++xx) {
           const TPoint s{srcOrigin.X + (xx - dst.Left), srcOrigin.Y + (yy - dst.Top)};
           const bool ok = PtInRect(screen, s);
           readable.push_back(ok);
-          source.push_back(ok ? px[static_cast<size_t>(s.Y) * S().screenWidth + s.X] : 0);
+          source.push_back(ok ? px.Row(s.Y)[s.X] : 0);
         }
   }
   size_t i = 0;
@@ -312,7 +318,11 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   const int64_t sx = int64_t{x} + t.origin.X;
   const int64_t sy = int64_t{y} + t.origin.Y;
   if (!t.clip.Contains(Saturate(sx), Saturate(sy))) return CLR_INVALID;
-  Pixels()[static_cast<size_t>(sy) * S().screenWidth + static_cast<size_t>(sx)] = ToPixel(color);
+  Screen& screen = TheScreen();
+  screen.Row(static_cast<int32_t>(sy))[sx] = ToPixel(color);
+  const int32_t x0 = static_cast<int32_t>(sx);
+  const int32_t y0 = static_cast<int32_t>(sy);
+  screen.Changed(TRect{x0, y0, x0 + 1, y0 + 1});
   return color & 0xFFFFFF;
 }
 
@@ -322,5 +332,5 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   const int64_t sx = int64_t{x} + t.origin.X;
   const int64_t sy = int64_t{y} + t.origin.Y;
   if (!t.clip.Contains(Saturate(sx), Saturate(sy))) return CLR_INVALID;
-  return ToColorRef(Pixels()[static_cast<size_t>(sy) * S().screenWidth + static_cast<size_t>(sx)]);
+  return ToColorRef(TheScreen().Row(static_cast<int32_t>(sy))[sx]);
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-namespace os {
+namespace os::internal {
 
 namespace {
 
@@ -320,4 +320,4 @@ std::shared_ptr<SizedFace> FaceFor(const FontInfo& font) {
   return sized;
 }
 
-}  // namespace os
+}  // namespace os::internal

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace os {
+namespace os::internal {
 
 // The families the system has faces for; each comes in four styles.
 enum class FontFamily { Sans, Serif, Mono };
@@ -78,4 +78,4 @@ class SizedFace {
 // the caller stays valid on its own.
 std::shared_ptr<SizedFace> FaceFor(const FontInfo& font);
 
-}  // namespace os
+}  // namespace os::internal

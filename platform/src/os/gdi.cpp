@@ -7,6 +7,7 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
 
@@ -39,6 +40,8 @@ constexpr COLORREF kSysColors[] = {
     RGB(0xFF, 0xFF, 0xE1),  // COLOR_INFOBK
 };
 constexpr int kSysColorCount = static_cast<int>(std::size(kSysColors));
+static_assert(kSysColors[COLOR_BACKGROUND] == RGB(0x00, 0x80, 0x80) && kBlankPixel == 0x008080,
+              "a blank screen shows the desktop colour");
 
 HGDIOBJ AddObject(GdiObject obj) {
   const HGDIOBJ h = NewHandle<HGDIOBJ>();
@@ -80,7 +83,7 @@ LOGFONTA StockLogFont(LONG height, BYTE pitchAndFamily, const char* face) {
 
 }  // namespace
 
-void os::EnsureStockObjects() {
+void os::internal::EnsureStockObjects() {
   State& s = S();
   if (s.stockMade) return;
   s.stockMade = true;
@@ -105,7 +108,7 @@ void os::EnsureStockObjects() {
     s.sysBrushes[i] = static_cast<HBRUSH>(AddObject(Brush(false, kSysColors[i], true)));
 }
 
-bool os::ResolveBrush(HBRUSH brush, BrushInfo* out) {
+bool os::internal::ResolveBrush(HBRUSH brush, BrushInfo* out) {
   const uintptr_t value = Key(brush);
   if (value >= 1 && value <= static_cast<uintptr_t>(kSysColorCount)) {
     *out = BrushInfo{false, kSysColors[value - 1]};

@@ -11,8 +11,17 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
+
+// A window that goes away loses the capture.
+[[maybe_unused]] const bool kListening = AddWindowListener(WindowListener{
+    [](HWND h) {
+      State& s = S();
+      if (s.capture == h) s.capture = nullptr;
+    },
+    nullptr, nullptr});
 
 constexpr UINT kDoubleClickTime = 500;
 

@@ -9,22 +9,16 @@
 #include <unordered_map>
 
 #include "os/nonclient.h"
+#include "os/paint_queue.h"
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
 
 
 bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
-
-// A window filter of PeekMessage: null takes every message, (HWND)-1 only
-// messages posted without a window, a window only its own.
-bool MatchesWindow(HWND msgWnd, HWND filter) {
-  if (!filter) return true;
-  if (filter == reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) return msgWnd == nullptr;
-  return msgWnd == filter;
-}
 
 MSG MakeMsg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m;
@@ -37,100 +31,6 @@ MSG MakeMsg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   return m;
 }
 
-// The positions of children in their parents' lists, looked up once per
-// parent while the windows to paint are being sorted.
-class ChildPositions {
- public:
-  // The window's index among its parent's children; false when it is not
-  // among them.
-  bool Of(const Window* parent, HWND child, uint32_t* index) {
-    auto& map = byParent_[parent->handle];
-    if (map.empty())
-      for (size_t i = 0; i < parent->children.size(); ++i)
-        map.emplace(parent->children[i], static_cast<uint32_t>(i));
-    const auto it = map.find(child);
-    if (it == map.end()) return false;
-    *index = it->second;
-    return true;
-  }
-
- private:
-  std::unordered_map<HWND, std::unordered_map<HWND, uint32_t>> byParent_;
-};
-
-// The path of child indices from the desktop down to the window: ordering
-// these paths lexicographically puts parents before their children and
-// siblings from the top of the z-order down. False when the window is not
-// in the tree.
-bool PaintOrderKey(const Window* w, ChildPositions& positions, std::vector<uint32_t>* key) {
-  key->clear();
-  while (w && !IsDesktop(w)) {
-    const Window* p = Find(w->parent);
-    if (!p) return false;
-    uint32_t index = 0;
-    if (!positions.Of(p, w->handle, &index)) return false;
-    key->push_back(index);
-    w = p;
-  }
-  if (!w) return false;
-  std::reverse(key->begin(), key->end());
-  return true;
-}
-
-// Puts the windows that may need painting in paint order, the next one last,
-// dropping those with nothing left to paint. Windows outside the tree go to
-// the front, where the search does not reach.
-void SortToPaint() {
-  State& s = S();
-  struct Entry {
-    std::vector<uint32_t> key;
-    HWND h;
-  };
-  std::vector<Entry> entries;
-  std::vector<HWND> detached;
-  ChildPositions positions;
-  entries.reserve(s.toPaint.size());
-  for (HWND h : s.toPaint) {
-    Window* w = Find(h);
-    if (!w) continue;
-    if (w->update.Empty()) {
-      w->listedToPaint = false;
-      continue;
-    }
-    Entry e{{}, h};
-    if (PaintOrderKey(w, positions, &e.key)) {
-      entries.push_back(std::move(e));
-    } else {
-      detached.push_back(h);
-    }
-  }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return b.key < a.key; });
-  s.toPaint = std::move(detached);
-  s.toPaintDetached = s.toPaint.size();
-  for (const Entry& e : entries) s.toPaint.push_back(e.h);
-  s.toPaintSorted = true;
-  s.toPaintEpoch = s.treeEpoch;
-}
-
-// The first shown window with something to paint, parents before children,
-// siblings from the top of the z-order down.
-HWND FindWindowToPaint(HWND filter) {
-  State& s = S();
-  if (s.toPaint.empty()) return nullptr;
-  if (!s.toPaintSorted || s.toPaintEpoch != s.treeEpoch) SortToPaint();
-  for (size_t i = s.toPaint.size(); i-- > s.toPaintDetached;) {
-    const HWND h = s.toPaint[i];
-    Window* w = Find(h);
-    if (!w || w->update.Empty()) {
-      if (w) w->listedToPaint = false;
-      s.toPaint.erase(s.toPaint.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    if (MatchesWindow(h, filter) && IsShown(w)) return h;
-  }
-  return nullptr;
-}
-
 Timer* FindTimer(HWND h, uintptr_t id) {
   for (Timer& t : S().timers)
     if (t.wnd == h && t.id == id) return &t;
@@ -141,7 +41,7 @@ Timer* DueTimer(HWND filter) {
   State& s = S();
   Timer* best = nullptr;
   for (Timer& t : s.timers) {
-    if (t.due > s.clock || !MatchesWindow(t.wnd, filter)) continue;
+    if (t.due > s.clock || !MatchesWindowFilter(t.wnd, filter)) continue;
     if (!best || t.due < best->due || (t.due == best->due && t.seq < best->seq)) best = &t;
   }
   return best;
@@ -199,7 +99,7 @@ BOOL PeekMessage(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT remove
   if (wnd && !threadOnly && !Find(wnd)) return FALSE;
 
   for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-    if (!MatchesWindow(it->hwnd, wnd) || !InRange(it->message, filterMin, filterMax)) continue;
+    if (!MatchesWindowFilter(it->hwnd, wnd) || !InRange(it->message, filterMin, filterMax)) continue;
     *msg = *it;
     if (remove) s.queue.erase(it);
     return TRUE;
@@ -212,7 +112,7 @@ BOOL PeekMessage(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT remove
   if (!threadOnly && InRange(WM_PAINT, filterMin, filterMax)) {
     PaintDesktop();
     PaintPendingFrames(s.desktop);
-    if (HWND h = FindWindowToPaint(wnd)) {
+    if (HWND h = ThePaintQueue().Next(wnd)) {
       *msg = MakeMsg(h, WM_PAINT, 0, 0);
       return TRUE;
     }
@@ -366,13 +266,17 @@ BOOL KillTimer(HWND h, uintptr_t id) {
 
 DWORD GetTickCount() { return static_cast<DWORD>(S().clock); }
 
-void os::KillTimersOf(HWND h) {
-  std::erase_if(S().timers, [&](const Timer& t) { return t.wnd == h; });
-}
+namespace {
 
-void os::DropMessagesFor(HWND h) {
-  std::erase_if(S().queue, [&](const MSG& m) { return m.hwnd == h; });
-}
+// A window that goes away takes its queued messages and its timers with it.
+[[maybe_unused]] const bool kListening = AddWindowListener(WindowListener{
+    [](HWND h) {
+      std::erase_if(S().timers, [&](const Timer& t) { return t.wnd == h; });
+      std::erase_if(S().queue, [&](const MSG& m) { return m.hwnd == h; });
+    },
+    nullptr, nullptr});
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Message boxes

@@ -4,7 +4,7 @@
 
 #include "os/state.h"
 
-namespace os {
+namespace os::internal {
 
 namespace {
 
@@ -50,12 +50,12 @@ NonClientLayout LayoutNonClient(const TRect& window, DWORD style, DWORD exStyle)
   return l;
 }
 
-}  // namespace os
+}  // namespace os::internal
 
 BOOL AdjustWindowRectEx(TRect* rect, DWORD style, BOOL /*menu*/, DWORD exStyle) {
   if (!rect) return FALSE;
   int64_t l = 0, t = 0;
-  const int frame = os::FrameWidth(style, exStyle);
+  const int frame = os::internal::FrameWidth(style, exStyle);
   l += frame;
   t += frame;
   int64_t caption = (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
@@ -68,7 +68,7 @@ BOOL AdjustWindowRectEx(TRect* rect, DWORD style, BOOL /*menu*/, DWORD exStyle) 
   return TRUE;
 }
 
-namespace os {
+namespace os::internal {
 
 namespace {
 
@@ -161,4 +161,4 @@ void PaintNonClient(HWND wnd) {
   ReleaseDC(wnd, dc);
 }
 
-}  // namespace os
+}  // namespace os::internal

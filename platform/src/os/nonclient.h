@@ -4,7 +4,7 @@
 
 #include <vcl/Windows.h>
 
-namespace os {
+namespace os::internal {
 
 struct NonClientLayout {
   TRect frameInner;   // inside the frame (border, dialog frame or sizing frame)
@@ -21,4 +21,4 @@ NonClientLayout LayoutNonClient(const TRect& window, DWORD style, DWORD exStyle)
 // default WM_NCPAINT).
 void PaintNonClient(HWND wnd);
 
-}  // namespace os
+}  // namespace os::internal

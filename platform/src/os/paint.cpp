@@ -2,9 +2,11 @@
 // and EndPaint, and the region objects (HRGN).
 #include <vcl/Windows.h>
 
+#include "os/paint_queue.h"
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
 
@@ -104,22 +106,17 @@ HRGN NewRegion(Region r) {
 // ---------------------------------------------------------------------------
 // Internals shared with the window code
 
-void os::AddUpdate(Window* w, const Region& screen, bool erase) {
+void os::internal::AddUpdate(Window* w, const Region& screen, bool erase) {
   Region r = screen & Region(PaintableRect(w));
   if (r.Empty()) return;
   const TPoint o = ClientOrigin(w);
   r.Offset(-o.X, -o.Y);
   w->update |= r;
   if (erase) w->erase = true;
-  if (!w->listedToPaint && !IsDesktop(w)) {
-    State& s = S();
-    w->listedToPaint = true;
-    s.toPaint.push_back(w->handle);
-    s.toPaintSorted = false;
-  }
+  ThePaintQueue().Add(w);
 }
 
-void os::InvalidateScreen(Window* w, const Region& screen, bool erase, ChildMode mode) {
+void os::internal::InvalidateScreen(Window* w, const Region& screen, bool erase, ChildMode mode) {
   if (!IsShown(w)) return;
   AddUpdate(w, screen, erase);
   if (!ReachesChildren(w, mode)) return;
@@ -130,16 +127,16 @@ void os::InvalidateScreen(Window* w, const Region& screen, bool erase, ChildMode
   }
 }
 
-void os::MarkFrame(Window* w) {
-  if (!IsDesktop(w) && w->window != w->client) SetFramePending(w, true);
+void os::internal::MarkFrame(Window* w) {
+  if (!IsDesktop(w) && w->window != w->client) ThePaintQueue().SetFramePending(w, true);
 }
 
-void os::PaintPendingFrames(HWND root) {
-  if (S().framesPending == 0) return;  // nothing left anywhere below
+void os::internal::PaintPendingFrames(HWND root) {
+  if (!ThePaintQueue().AnyFramePending()) return;  // nothing left anywhere below
   Window* w = Find(root);
   if (!w || !(w->style & WS_VISIBLE)) return;
   if (w->framePending) {
-    SetFramePending(w, false);
+    ThePaintQueue().SetFramePending(w, false);
     SendMessage(root, WM_NCPAINT, 1, 0);
     if (!(w = Find(root))) return;
   }
@@ -147,7 +144,7 @@ void os::PaintPendingFrames(HWND root) {
   for (HWND c : children) PaintPendingFrames(c);
 }
 
-void os::ExposeScreen(HWND root, const Region& screen, HWND skip) {
+void os::internal::ExposeScreen(HWND root, const Region& screen, HWND skip) {
   Window* w = Find(root);
   if (!w || !IsShown(w) || screen.Empty()) return;
   AddUpdate(w, screen, true);
@@ -160,13 +157,25 @@ void os::ExposeScreen(HWND root, const Region& screen, HWND skip) {
   }
 }
 
-void os::PaintIfNeeded(HWND h) {
+void os::internal::PaintDesktop() {
+  Window* desktop = Find(S().desktop);
+  if (desktop->update.Empty()) return;
+  const Region update = desktop->update;
+  desktop->update = Region();
+  desktop->erase = false;
+  HDC dc = CreateDc(desktop->handle, Area::Client, true, &update);
+  const TRect all = ScreenRect();
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BACKGROUND));
+  ReleaseDC(desktop->handle, dc);
+}
+
+void os::internal::PaintIfNeeded(HWND h) {
   Window* w = Find(h);
   if (!w || !IsShown(w)) return;
   if (!w->update.Empty()) {
     SendMessage(h, WM_PAINT, 0, 0);
   } else if (w->framePending) {
-    SetFramePending(w, false);
+    ThePaintQueue().SetFramePending(w, false);
     SendMessage(h, WM_NCPAINT, 1, 0);
   }
 }
@@ -236,7 +245,7 @@ HDC BeginPaint(HWND h, PAINTSTRUCT* ps) {
   Window* w = Find(h);
   if (!w) return nullptr;
   if (w->framePending) {
-    SetFramePending(w, false);
+    ThePaintQueue().SetFramePending(w, false);
     SendMessage(h, WM_NCPAINT, 1, 0);
     if (!(w = Find(h))) return nullptr;
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace os {
+namespace os::internal {
 
 namespace {
 
@@ -248,4 +248,4 @@ Region Region::Union(const std::vector<TRect>& rects) {
   return out;
 }
 
-}  // namespace os
+}  // namespace os::internal

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace os {
+namespace os::internal {
 
 class Region {
  public:
@@ -66,4 +66,4 @@ class Region {
   std::vector<int32_t> xs_;  // the edges of every band, band after band, nothing else
 };
 
-}  // namespace os
+}  // namespace os::internal

@@ -107,7 +107,7 @@ BOOL FreeResource(HGLOBAL) { return FALSE; }
 namespace os {
 
 HMODULE RegisterModule(const char* name, const ResourceEntry* entries, size_t count) {
-  const auto handle = NewHandle<HMODULE>();
+  const auto handle = os::internal::NewHandle<HMODULE>();
   Modules().push_back(Module{handle, name ? name : "", entries, entries ? count : 0});
   return handle;
 }

@@ -1,30 +1,69 @@
-// The screen: a 32-bit framebuffer under the desktop window, saved as PNG on
-// request.
+// The screen: the interface drawing goes through, its in-memory
+// implementation, copying pixels for moved windows and saving as PNG.
+#include "os/screen.h"
+
 #include <png.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
-#include "os/state.h"
+namespace os::internal {
 
-using namespace os;
+namespace {
 
-std::vector<uint32_t>& os::Pixels() {
-  State& s = S();
-  const size_t size = static_cast<size_t>(s.screenWidth) * static_cast<size_t>(s.screenHeight);
-  if (s.pixels.size() != size) s.pixels.assign(size, ToPixel(GetSysColor(COLOR_BACKGROUND)));
-  return s.pixels;
+class MemoryScreen final : public Screen {
+ public:
+  MemoryScreen(int32_t width, int32_t height) { MemoryScreen::Reset(width, height, kBlankPixel); }
+
+  int32_t Width() const override { return width_; }
+  int32_t Height() const override { return height_; }
+  void Reset(int32_t width, int32_t height, uint32_t fill) override {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+  }
+  uint32_t* Row(int32_t y) override {
+    return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+  }
+  const uint32_t* Row(int32_t y) const override {
+    return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+  }
+  size_t Stride() const override { return static_cast<size_t>(width_); }
+  // Nothing to tell: the pixels are only read back from memory.
+  void Changed(const TRect&) override {}
+
+ private:
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  std::vector<uint32_t> pixels_;
+};
+
+std::unique_ptr<Screen>& Slot() {
+  static auto* slot =
+      new std::unique_ptr<Screen>(MakeMemoryScreen(kInitialScreenWidth, kInitialScreenHeight));
+  return *slot;
 }
 
-TRect os::ScreenRect() { return TRect{0, 0, S().screenWidth, S().screenHeight}; }
+}  // namespace
 
-void os::CopyScreenBits(const Region& dst, TPoint delta) {
+std::unique_ptr<Screen> MakeMemoryScreen(int32_t width, int32_t height) {
+  return std::make_unique<MemoryScreen>(width, height);
+}
+
+Screen& TheScreen() { return *Slot(); }
+
+void SetScreen(std::unique_ptr<Screen> screen) {
+  if (screen) Slot() = std::move(screen);
+}
+
+void CopyScreenBits(const Region& dst, TPoint delta) {
   if (dst.Empty() || (delta.X == 0 && delta.Y == 0)) return;
-  auto& px = Pixels();
-  const int32_t width = S().screenWidth;
-  const int32_t height = S().screenHeight;
+  Screen& screen = TheScreen();
+  const int32_t width = screen.Width();
+  const int32_t height = screen.Height();
   const Region target = dst & Region(ScreenRect());
   // The row pieces whose source lies on the screen; a target pixel whose
   // source is off the screen keeps its value.
@@ -54,54 +93,20 @@ void os::CopyScreenBits(const Region& dst, TPoint delta) {
   // moving right along it) reads every source pixel before it is written.
   const bool backwards = delta.Y > 0 || (delta.Y == 0 && delta.X > 0);
   auto copy = [&](const Piece& p) {
-    const uint32_t* src = px.data() + static_cast<size_t>(p.y - delta.Y) * width + (p.x0 - delta.X);
-    std::memmove(px.data() + static_cast<size_t>(p.y) * width + p.x0, src,
-                 static_cast<size_t>(p.x1 - p.x0) * sizeof(uint32_t));
+    const uint32_t* src = screen.Row(p.y - delta.Y) + (p.x0 - delta.X);
+    std::memmove(screen.Row(p.y) + p.x0, src, static_cast<size_t>(p.x1 - p.x0) * sizeof(uint32_t));
   };
   if (backwards) {
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) copy(*it);
   } else {
     for (const Piece& p : pieces) copy(p);
   }
+  if (!pieces.empty()) screen.Changed(target.Box());
 }
 
-void os::PaintDesktop() {
-  Window* desktop = Find(S().desktop);
-  if (desktop->update.Empty()) return;
-  const Region update = desktop->update;
-  desktop->update = Region();
-  desktop->erase = false;
-  HDC dc = CreateDc(desktop->handle, Area::Client, true, &update);
-  const TRect all = ScreenRect();
-  FillRect(dc, &all, GetSysColorBrush(COLOR_BACKGROUND));
-  ReleaseDC(desktop->handle, dc);
-}
-
-namespace os {
-
-bool SetScreenSize(int width, int height) {
-  State& s = S();
-  Window* desktop = Find(s.desktop);
-  if (!desktop->children.empty() || width <= 0 || height <= 0 || width > 16384 || height > 16384)
-    return false;
-  s.screenWidth = width;
-  s.screenHeight = height;
-  desktop->window = desktop->client = TRect{0, 0, width, height};
-  ++s.layoutEpoch;
-  s.pixels.clear();
-  Pixels();
-  return true;
-}
-
-COLORREF ScreenPixel(int x, int y) {
-  if (!PtInRect(ScreenRect(), TPoint{x, y})) return CLR_INVALID;
-  return ToColorRef(Pixels()[static_cast<size_t>(y) * S().screenWidth + x]);
-}
-
-bool SaveScreenPng(const std::string& path) {
-  const auto& px = Pixels();
-  const int32_t width = S().screenWidth;
-  const int32_t height = S().screenHeight;
+bool SavePng(const Screen& screen, const std::string& path) {
+  const int32_t width = screen.Width();
+  const int32_t height = screen.Height();
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -122,8 +127,9 @@ bool SaveScreenPng(const std::string& path) {
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int32_t y = 0; y < height; ++y) {
+    const uint32_t* px = screen.Row(y);
     for (int32_t x = 0; x < width; ++x) {
-      const uint32_t p = px[static_cast<size_t>(y) * width + x];
+      const uint32_t p = px[x];
       row[3 * x] = static_cast<png_byte>(p >> 16);
       row[3 * x + 1] = static_cast<png_byte>(p >> 8);
       row[3 * x + 2] = static_cast<png_byte>(p);
@@ -133,6 +139,20 @@ bool SaveScreenPng(const std::string& path) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fflush(file.get()) == 0;
+}
+
+}  // namespace os::internal
+
+namespace os {
+
+bool SaveScreenPng(const std::string& path) {
+  return internal::SavePng(internal::TheScreen(), path);
+}
+
+COLORREF ScreenPixel(int x, int y) {
+  const internal::Screen& screen = internal::TheScreen();
+  if (!PtInRect(screen.Rect(), TPoint{x, y})) return CLR_INVALID;
+  return internal::ToColorRef(screen.Row(y)[x]);
 }
 
 }  // namespace os

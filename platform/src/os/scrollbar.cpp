@@ -4,7 +4,7 @@
 
 #include "os/state.h"
 
-namespace os {
+namespace os::internal {
 namespace {
 
 SCROLLINFO* Bar(Window* w, int bar) {
@@ -23,9 +23,10 @@ void Limit(SCROLLINFO& si) {
 }
 
 }  // namespace
-}  // namespace os
+}  // namespace os::internal
 
 using namespace os;
+using namespace os::internal;
 
 BOOL ShowScrollBar(HWND wnd, int bar, BOOL show) {
   Window* w = FindNonDesktop(wnd);

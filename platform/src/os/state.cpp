@@ -1,6 +1,6 @@
 #include "os/state.h"
 
-namespace os {
+namespace os::internal {
 
 namespace {
 
@@ -23,14 +23,39 @@ State* MakeState() {
   desktop->handle = reinterpret_cast<HWND>(s->nextHandle++);
   desktop->cls = cls;
   desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
-  desktop->window = desktop->client = TRect{0, 0, 1024, 768};
+  desktop->window = desktop->client = ScreenRect();
   desktop->proc = DesktopProc;
   s->desktop = desktop->handle;
   s->windows.emplace(Key(desktop->handle), std::move(desktop));
   return s;
 }
 
+std::vector<WindowListener>& Listeners() {
+  static auto* listeners = new std::vector<WindowListener>;
+  return *listeners;
+}
+
 }  // namespace
+
+bool AddWindowListener(const WindowListener& listener) {
+  Listeners().push_back(listener);
+  return true;
+}
+
+void NotifyWindowFreed(HWND h) {
+  for (const WindowListener& l : Listeners())
+    if (l.freed) l.freed(h);
+}
+
+void NotifyTreeChanged() {
+  for (const WindowListener& l : Listeners())
+    if (l.treeChanged) l.treeChanged();
+}
+
+void NotifyReset() {
+  for (const WindowListener& l : Listeners())
+    if (l.reset) l.reset();
+}
 
 State& S() {
   static State* state = MakeState();
@@ -289,4 +314,4 @@ Region VisibleRegion(const Window* w, Area area, bool clipChildren, const Region
   return rgn;
 }
 
-}  // namespace os
+}  // namespace os::internal

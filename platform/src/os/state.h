@@ -19,8 +19,9 @@
 
 #include "os/font.h"
 #include "os/region.h"
+#include "os/screen.h"
 
-namespace os {
+namespace os::internal {
 
 inline int32_t Saturate(int64_t v) {
   constexpr int64_t lo = std::numeric_limits<int32_t>::min();
@@ -59,8 +60,8 @@ struct Window {
   HINSTANCE instance = nullptr;
   Region update;  // in client coordinates
   bool erase = false;
-  bool framePending = false;  // the non-client area needs WM_NCPAINT; set through SetFramePending
-  bool listedToPaint = false;  // in State::toPaint
+  bool framePending = false;  // the non-client area needs WM_NCPAINT; kept by the paint queue
+  bool listedToPaint = false;  // in the paint queue; kept by it
   bool destroying = false;
   int paintCount = 0;
   // The window's standard scroll bars (WS_HSCROLL, WS_VSCROLL).
@@ -154,19 +155,6 @@ struct State {
   } lastPress;
   MessageBoxHook messageBoxHook = nullptr;
 
-  // How many windows have framePending set, so that the search for frames to
-  // paint can stop as soon as none is left.
-  int framesPending = 0;
-  // The windows whose update region may be non-empty (every one that is, and
-  // possibly some that were validated since), kept so that finding the next
-  // window to paint need not walk the whole tree. Sorted by paint order,
-  // last first, while toPaintSorted holds and toPaintEpoch matches treeEpoch.
-  std::vector<HWND> toPaint;
-  bool toPaintSorted = true;
-  uint64_t toPaintEpoch = 0;
-  size_t toPaintDetached = 0;  // the first entries of a sorted toPaint are not in the tree
-  // Bumped whenever a children list changes (insertion, removal, restacking).
-  uint64_t treeEpoch = 0;
   // Bumped whenever a children list, a window's place or size, or its
   // visibility changes: what the clipping of windows depends on.
   uint64_t layoutEpoch = 0;
@@ -177,26 +165,24 @@ struct State {
   HGDIOBJ stock[18] = {};
   HBRUSH sysBrushes[25] = {};
 
-  // The screen: 0x00RRGGBB per pixel, row by row.
-  int32_t screenWidth = 1024;
-  int32_t screenHeight = 768;
-  std::vector<uint32_t> pixels;
 };
 
 // The one state, created on first use and never destroyed, so that calls made
 // while the program exits still find it.
 State& S();
 
-inline void SetFramePending(Window* w, bool pending) {
-  if (w->framePending == pending) return;
-  w->framePending = pending;
-  S().framesPending += pending ? 1 : -1;
-}
-
 template <class H>
 H NewHandle() {
   return reinterpret_cast<H>(S().nextHandle++);
 }
+// A window filter of PeekMessage: null takes every message, (HWND)-1 only
+// messages posted without a window, a window only its own.
+inline bool MatchesWindowFilter(HWND msgWnd, HWND filter) {
+  if (!filter) return true;
+  if (filter == reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) return msgWnd == nullptr;
+  return msgWnd == filter;
+}
+
 inline uintptr_t Key(const void* h) { return reinterpret_cast<uintptr_t>(h); }
 
 Window* Find(HWND h);
@@ -244,9 +230,6 @@ void PaintPendingFrames(HWND root);
 // Marks the frame for repainting when the window has one.
 void MarkFrame(Window* w);
 
-// Copies the screen pixels of dst - delta to dst (a window moved by delta).
-void CopyScreenBits(const Region& dst, TPoint delta);
-
 // Device contexts.
 HDC CreateDc(HWND wnd, Area area, bool paint, const Region* updateClient);
 void ReleaseDcsOf(HWND wnd);
@@ -255,27 +238,29 @@ void ReleaseDcsOf(HWND wnd);
 // WM_NCHITTEST answer; 0 and HTNOWHERE over no window.
 HWND HitTestPoint(TPoint screenPoint, LRESULT* code);
 
-// Housekeeping when a window goes away.
-void DropMessagesFor(HWND h);
-void KillTimersOf(HWND h);
+// What the window tree tells the layers above it (painting, the message
+// queue, timers, input), which register here at start-up: the tree calls
+// them and never those layers directly.
+struct WindowListener {
+  // The window is leaving the tables: whatever refers to it must go.
+  void (*freed)(HWND h) = nullptr;
+  // A children list changed (insertion, removal, restacking).
+  void (*treeChanged)() = nullptr;
+  // The window system is being reset: the windows are gone.
+  void (*reset)() = nullptr;
+};
+// Registers a listener; returns true so that it can initialise a constant.
+bool AddWindowListener(const WindowListener& listener);
+void NotifyWindowFreed(HWND h);
+void NotifyTreeChanged();
+void NotifyReset();
 
 void EnsureStockObjects();
 // The colour and kind of a brush handle, which may also be a system colour
 // index + 1; false when it names no brush.
 bool ResolveBrush(HBRUSH brush, BrushInfo* out);
 
-// The screen.
-inline uint32_t ToPixel(COLORREF c) {
-  return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
-         GetBValue(c);
-}
-inline COLORREF ToColorRef(uint32_t p) {
-  return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
-}
-// The pixels, made (filled with the desktop colour) on first use.
-std::vector<uint32_t>& Pixels();
-TRect ScreenRect();
 // What a DC may draw on now: its system clip and selected clip, on screen.
 Region EffectiveClip(const DeviceContext& dc);
 
-}  // namespace os
+}  // namespace os::internal

@@ -14,6 +14,7 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
 
@@ -69,15 +70,15 @@ inline uint32_t Blend(uint32_t dst, uint32_t color, uint32_t a) {
 
 // Fills the part of a screen rectangle inside the clip rectangles.
 void FillClipped(const std::vector<TRect>& clip, const TRect& r, uint32_t pixel) {
-  auto& px = Pixels();
-  const size_t width = static_cast<size_t>(S().screenWidth);
+  Screen& screen = TheScreen();
   for (const TRect& c : clip) {
     TRect part;
     if (!IntersectRect(part, c, r)) continue;
-    for (int32_t y = part.Top; y < part.Bottom; ++y) {
-      uint32_t* row = px.data() + static_cast<size_t>(y) * width;
+    const size_t stride = screen.Stride();
+    uint32_t* row = screen.Row(part.Top);
+    for (int32_t y = part.Top; y < part.Bottom; ++y, row += stride)
       std::fill(row + part.Left, row + part.Right, pixel);
-    }
+    screen.Changed(part);
   }
 }
 
@@ -86,18 +87,18 @@ void BlendGlyph(const std::vector<TRect>& clip, const Glyph& g, int64_t gx, int6
                 uint32_t pixel) {
   if (g.coverage.empty()) return;
   const TRect box{Saturate(gx), Saturate(gy), Saturate(gx + g.width), Saturate(gy + g.rows)};
-  auto& px = Pixels();
-  const size_t width = static_cast<size_t>(S().screenWidth);
+  Screen& screen = TheScreen();
   for (const TRect& c : clip) {
     TRect part;
     if (!IntersectRect(part, c, box)) continue;
     const int32_t span = part.Right - part.Left;
     for (int32_t y = part.Top; y < part.Bottom; ++y) {
       const uint8_t* src = g.coverage.data() + static_cast<size_t>(y - box.Top) * g.width + (part.Left - box.Left);
-      uint32_t* dst = px.data() + static_cast<size_t>(y) * width + part.Left;
+      uint32_t* dst = screen.Row(y) + part.Left;
       for (int32_t x = 0; x < span; ++x)
         if (const uint32_t a = src[x]) dst[x] = Blend(dst[x], pixel, a);
     }
+    screen.Changed(part);
   }
 }
 

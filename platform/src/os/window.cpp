@@ -9,6 +9,7 @@
 #include "os/state.h"
 
 using namespace os;
+using namespace os::internal;
 
 namespace {
 
@@ -66,15 +67,12 @@ void Free(HWND h) {
   for (HWND c : children) Free(c);
   w = Find(h);
   if (Window* p = Find(w->parent)) std::erase(p->children, h);
-  SetFramePending(w, false);
   State& s = S();
-  ++s.treeEpoch;
+  NotifyTreeChanged();
   ++s.layoutEpoch;
   for (auto& [key, other] : s.windows)
     if (other->owner == h) other->owner = nullptr;
-  if (s.capture == h) s.capture = nullptr;
-  KillTimersOf(h);
-  DropMessagesFor(h);
+  NotifyWindowFreed(h);
   ReleaseDcsOf(h);
   s.windows.erase(Key(h));
 }
@@ -151,7 +149,7 @@ bool Restack(Window* w, HWND after) {
     index = std::min(index, lastTopmost);
   }
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), w->handle);
-  ++S().treeEpoch;
+  NotifyTreeChanged();
   ++S().layoutEpoch;
   return static_cast<std::ptrdiff_t>(index) != oldIndex;
 }
@@ -169,7 +167,7 @@ void InsertOnTop(Window* parent, Window* w) {
     }
   }
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), w->handle);
-  ++S().treeEpoch;
+  NotifyTreeChanged();
   ++S().layoutEpoch;
 }
 
@@ -598,7 +596,7 @@ HWND SetParent(HWND h, HWND newParent) {
 
   const Region exposed = VisibleRegion(w, Area::Window, false);
   if (Window* op = Find(oldParent)) std::erase(op->children, h);
-  ++S().treeEpoch;
+  NotifyTreeChanged();
   ++S().layoutEpoch;
   w->parent = np->handle;
   if (!IsDesktop(np)) w->owner = nullptr;
@@ -759,14 +757,14 @@ HWND HitWindow(HWND parentHandle, TPoint pt, LRESULT* codeOut) {
 
 }  // namespace
 
-HWND os::HitTestPoint(TPoint screenPoint, LRESULT* code) {
+HWND os::internal::HitTestPoint(TPoint screenPoint, LRESULT* code) {
   LRESULT c = HTNOWHERE;
   HWND h = HitWindow(S().desktop, screenPoint, &c);
   if (code) *code = h ? c : HTNOWHERE;
   return h;
 }
 
-HWND WindowFromPoint(TPoint screenPoint) { return os::HitTestPoint(screenPoint, nullptr); }
+HWND WindowFromPoint(TPoint screenPoint) { return os::internal::HitTestPoint(screenPoint, nullptr); }
 
 HWND ChildWindowFromPoint(HWND parentHandle, TPoint clientPoint) {
   Window* parent = Find(parentHandle);
@@ -853,8 +851,7 @@ void os::ResetWindowSystem() {
   desktop->update = Region();
   desktop->erase = false;
   ++s.layoutEpoch;
-  s.toPaint.clear();
-  s.toPaintSorted = true;
+  NotifyReset();
   s.classes.clear();
   s.queue.clear();
   s.quitPosted = false;
@@ -870,5 +867,16 @@ void os::ResetWindowSystem() {
   s.lastPress = State::Press{};
   s.messageBoxHook = nullptr;
   s.dcs.clear();
-  s.pixels.clear();
+  TheScreen().Reset(TheScreen().Width(), TheScreen().Height(), kBlankPixel);
+}
+
+bool os::SetScreenSize(int width, int height) {
+  State& s = S();
+  Window* desktop = Find(s.desktop);
+  if (!desktop->children.empty() || width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    return false;
+  desktop->window = desktop->client = TRect{0, 0, width, height};
+  ++s.layoutEpoch;
+  TheScreen().Reset(width, height, kBlankPixel);
+  return true;
 }
