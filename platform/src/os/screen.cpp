@@ -2,6 +2,8 @@
 // implementation, copying pixels for moved windows and saving as PNG.
 #include "os/screen.h"
 
+#include <vcl/Host.h>
+
 #include <png.h>
 
 #include <algorithm>
