@@ -145,4 +145,15 @@ TEST_F(ControlsLimits, AlignedControlsOfExtremeSizesShareTheClientArea) {
   }
 }
 
+// Rectangles made from a place and a size, and the rectangle helpers, stay
+// within 32 bits at the limits.
+TEST(RectLimits, BoundsAndInflateSaturate) {
+  EXPECT_EQ(Bounds(INT32_MAX - 5, INT32_MIN + 5, 100, -100),
+            (TRect{INT32_MAX - 5, INT32_MIN + 5, INT32_MAX, INT32_MIN}));
+  EXPECT_EQ(Bounds(10, 20, 30, 40), (TRect{10, 20, 40, 60}));
+  TRect r{INT32_MIN + 1, 0, INT32_MAX - 1, 10};
+  InflateRect(r, 5, 0);
+  EXPECT_EQ(r, (TRect{INT32_MIN, 0, INT32_MAX, 10}));
+}
+
 }  // namespace

@@ -23,9 +23,6 @@ TControl* RequireControl(Host& host, const std::string& name) {
   return c;
 }
 
-// The largest width and height the window system gives a screen.
-constexpr int32_t kMaxScreenSide = 16384;
-
 // The screen point of a client point X Y of the control, saturated: the
 // script's coordinates may be any 32-bit integers.
 TPoint OnScreen(const TControl* c, const std::string& x, const std::string& y) {
@@ -38,8 +35,8 @@ void RunScreen(Host&, const CommandLine& line) {
   const int32_t w = ParseInt(line.Args[0]);
   const int32_t h = ParseInt(line.Args[1]);
   if (w <= 0 || h <= 0) throw BadLine{"the screen needs a positive width and height"};
-  if (w > kMaxScreenSide || h > kMaxScreenSide)
-    throw BadLine{"the screen's width and height are at most " + std::to_string(kMaxScreenSide)};
+  if (w > os::kMaxScreenSide || h > os::kMaxScreenSide)
+    throw BadLine{"the screen's width and height are at most " + std::to_string(os::kMaxScreenSide)};
   if (!os::SetScreenSize(w, h)) throw BadLine{"screen must come before the first form"};
 }
 

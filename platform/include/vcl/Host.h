@@ -110,8 +110,9 @@ void ResetWindowSystem();
 // The screen: a framebuffer of 1024 x 768 pixels unless set otherwise, first
 // filled with the desktop colour (COLOR_BACKGROUND).
 // SetScreenSize works only while no top-level window exists (at start or
-// after ResetWindowSystem); otherwise, or for a size outside 1..16384, it
-// answers false and changes nothing.
+// after ResetWindowSystem); otherwise, or for a size outside
+// 1..kMaxScreenSide, it answers false and changes nothing.
+constexpr int kMaxScreenSide = 16384;
 bool SetScreenSize(int width, int height);
 // The colour of a screen pixel as a COLORREF (0x00BBGGRR, compare with RGB()
 // or GetSysColor()); CLR_INVALID off the screen.

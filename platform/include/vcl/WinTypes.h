@@ -71,8 +71,10 @@ using RECT = TRect;
 
 inline TPoint Point(int32_t x, int32_t y) { return TPoint{x, y}; }
 inline TRect Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return TRect{l, t, r, b}; }
+// The rectangle of the given width and height at (l, t); a right or bottom
+// edge beyond the range of 32 bits saturates at INT32_MIN or INT32_MAX.
 inline TRect Bounds(int32_t l, int32_t t, int32_t w, int32_t h) {
-  return TRect{l, t, l + w, t + h};
+  return TRect{l, t, Saturate32(int64_t{l} + w), Saturate32(int64_t{t} + h)};
 }
 
 constexpr WORD LOWORD(uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }

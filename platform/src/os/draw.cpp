@@ -317,7 +317,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   if (!Prepare(hdc, &t)) return CLR_INVALID;
   const int64_t sx = int64_t{x} + t.origin.X;
   const int64_t sy = int64_t{y} + t.origin.Y;
-  if (!t.clip.Contains(Saturate(sx), Saturate(sy))) return CLR_INVALID;
+  if (!t.clip.Contains(Saturate32(sx), Saturate32(sy))) return CLR_INVALID;
   Screen& screen = TheScreen();
   screen.Row(static_cast<int32_t>(sy))[sx] = ToPixel(color);
   const int32_t x0 = static_cast<int32_t>(sx);
@@ -331,6 +331,6 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   if (!Prepare(hdc, &t)) return CLR_INVALID;
   const int64_t sx = int64_t{x} + t.origin.X;
   const int64_t sy = int64_t{y} + t.origin.Y;
-  if (!t.clip.Contains(Saturate(sx), Saturate(sy))) return CLR_INVALID;
+  if (!t.clip.Contains(Saturate32(sx), Saturate32(sy))) return CLR_INVALID;
   return ToColorRef(TheScreen().Row(static_cast<int32_t>(sy))[sx]);
 }

@@ -13,18 +13,18 @@ BOOL PtInRect(const TRect& r, const TPoint& p) {
 BOOL IsRectEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
 BOOL InflateRect(TRect& r, int dx, int dy) {
-  r.Left = os::internal::Saturate(int64_t{r.Left} - dx);
-  r.Top = os::internal::Saturate(int64_t{r.Top} - dy);
-  r.Right = os::internal::Saturate(int64_t{r.Right} + dx);
-  r.Bottom = os::internal::Saturate(int64_t{r.Bottom} + dy);
+  r.Left = Saturate32(int64_t{r.Left} - dx);
+  r.Top = Saturate32(int64_t{r.Top} - dy);
+  r.Right = Saturate32(int64_t{r.Right} + dx);
+  r.Bottom = Saturate32(int64_t{r.Bottom} + dy);
   return TRUE;
 }
 
 BOOL OffsetRect(TRect& r, int dx, int dy) {
-  r.Left = os::internal::Saturate(int64_t{r.Left} + dx);
-  r.Top = os::internal::Saturate(int64_t{r.Top} + dy);
-  r.Right = os::internal::Saturate(int64_t{r.Right} + dx);
-  r.Bottom = os::internal::Saturate(int64_t{r.Bottom} + dy);
+  r.Left = Saturate32(int64_t{r.Left} + dx);
+  r.Top = Saturate32(int64_t{r.Top} + dy);
+  r.Right = Saturate32(int64_t{r.Right} + dx);
+  r.Bottom = Saturate32(int64_t{r.Bottom} + dy);
   return TRUE;
 }
 

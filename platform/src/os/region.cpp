@@ -7,7 +7,7 @@ namespace os::internal {
 
 namespace {
 
-int32_t Saturate(int64_t v) {
+int32_t Saturate32(int64_t v) {
   constexpr int64_t lo = std::numeric_limits<int32_t>::min();
   constexpr int64_t hi = std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(std::clamp(v, lo, hi));
@@ -124,8 +124,8 @@ void Region::Offset(int32_t dx, int32_t dy) {
   for (const Band& b : oldBands) {
     const auto begin = static_cast<uint32_t>(xs_.size());
     for (uint32_t i = b.begin; i + 1 < b.end; i += 2) {
-      const int32_t x0 = Saturate(int64_t{oldXs[i]} + dx);
-      const int32_t x1 = Saturate(int64_t{oldXs[i + 1]} + dx);
+      const int32_t x0 = Saturate32(int64_t{oldXs[i]} + dx);
+      const int32_t x1 = Saturate32(int64_t{oldXs[i + 1]} + dx);
       if (x1 <= x0) continue;  // squeezed away at the edge of the coordinate range
       if (xs_.size() > begin && xs_.back() >= x0) {
         xs_.back() = std::max(xs_.back(), x1);
@@ -134,7 +134,7 @@ void Region::Offset(int32_t dx, int32_t dy) {
         xs_.push_back(x1);
       }
     }
-    Close(Saturate(int64_t{b.top} + dy), Saturate(int64_t{b.bottom} + dy), begin);
+    Close(Saturate32(int64_t{b.top} + dy), Saturate32(int64_t{b.bottom} + dy), begin);
   }
 }
 

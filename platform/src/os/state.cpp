@@ -98,14 +98,14 @@ TPoint ClientOrigin(const Window* w) {
     x += p->client.Left;
     y += p->client.Top;
   }
-  return TPoint{Saturate(x), Saturate(y)};
+  return TPoint{Saturate32(x), Saturate32(y)};
 }
 
 namespace {
 
 TRect Translate(const TRect& r, const TPoint& by) {
-  return TRect{Saturate(int64_t{r.Left} + by.X), Saturate(int64_t{r.Top} + by.Y),
-               Saturate(int64_t{r.Right} + by.X), Saturate(int64_t{r.Bottom} + by.Y)};
+  return TRect{Saturate32(int64_t{r.Left} + by.X), Saturate32(int64_t{r.Top} + by.Y),
+               Saturate32(int64_t{r.Right} + by.X), Saturate32(int64_t{r.Bottom} + by.Y)};
 }
 
 TPoint ParentClientOrigin(const Window* w) {
@@ -290,7 +290,7 @@ Region VisibleRegion(const Window* w, Area area, bool clipChildren, const Region
   for (size_t i = depth; i-- > 0;) {
     x += levels[i].w->client.Left;
     y += levels[i].w->client.Top;
-    levels[i].origin = TPoint{Saturate(x), Saturate(y)};
+    levels[i].origin = TPoint{Saturate32(x), Saturate32(y)};
   }
   const TPoint parentOrigin = depth > 1 ? levels[1].origin : TPoint{};
 

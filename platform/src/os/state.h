@@ -23,11 +23,6 @@
 
 namespace os::internal {
 
-inline int32_t Saturate(int64_t v) {
-  constexpr int64_t lo = std::numeric_limits<int32_t>::min();
-  constexpr int64_t hi = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::clamp(v, lo, hi));
-}
 
 // Window coordinates and sizes are kept within this range so that sums of
 // nested offsets stay far from overflow.

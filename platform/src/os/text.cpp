@@ -50,8 +50,8 @@ bool PrepareText(HDC hdc, TextTarget* t) {
 }
 
 TRect ScreenRectOf(const TextTarget& t, int64_t l, int64_t top, int64_t r, int64_t b) {
-  return TRect{Saturate(l + t.origin.X), Saturate(top + t.origin.Y), Saturate(r + t.origin.X),
-               Saturate(b + t.origin.Y)};
+  return TRect{Saturate32(l + t.origin.X), Saturate32(top + t.origin.Y), Saturate32(r + t.origin.X),
+               Saturate32(b + t.origin.Y)};
 }
 
 int32_t CellHeight(const SizedFace& face) { return face.Metrics().ascent + face.Metrics().descent; }
@@ -86,7 +86,7 @@ void FillClipped(const std::vector<TRect>& clip, const TRect& r, uint32_t pixel)
 void BlendGlyph(const std::vector<TRect>& clip, const Glyph& g, int64_t gx, int64_t gy,
                 uint32_t pixel) {
   if (g.coverage.empty()) return;
-  const TRect box{Saturate(gx), Saturate(gy), Saturate(gx + g.width), Saturate(gy + g.rows)};
+  const TRect box{Saturate32(gx), Saturate32(gy), Saturate32(gx + g.width), Saturate32(gy + g.rows)};
   Screen& screen = TheScreen();
   for (const TRect& c : clip) {
     TRect part;
@@ -125,12 +125,12 @@ void DrawLine(const TextTarget& t, const Line& line, int64_t left, int64_t top, 
   const int64_t baseline = sy + m.ascent;
   const uint32_t text = ToPixel(dc.textColor);
   if (dc.bkMode == OPAQUE)
-    FillClipped(clip, TRect{Saturate(sx), Saturate(sy), Saturate(sx + line.width), Saturate(sy + height)},
+    FillClipped(clip, TRect{Saturate32(sx), Saturate32(sy), Saturate32(sx + line.width), Saturate32(sy + height)},
                 ToPixel(dc.bkColor));
 
   auto rule = [&](int64_t x0, int64_t x1, int32_t rowFromBaseline) {
     const int64_t y = baseline + rowFromBaseline;
-    FillClipped(clip, TRect{Saturate(x0), Saturate(y), Saturate(x1), Saturate(y + m.lineThickness)}, text);
+    FillClipped(clip, TRect{Saturate32(x0), Saturate32(y), Saturate32(x1), Saturate32(y + m.lineThickness)}, text);
   };
   int64_t pen = sx;
   for (size_t i = 0; i < line.chars.size(); ++i) {
@@ -214,7 +214,7 @@ BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size) {
   if (!face) return FALSE;
   int64_t width = 0;
   for (int i = 0; i < count; ++i) width += face->Advance(static_cast<uint8_t>(text[i]));
-  size->cx = Saturate(width);
+  size->cx = Saturate32(width);
   size->cy = CellHeight(*face);
   return TRUE;
 }
@@ -377,9 +377,9 @@ int DrawTextA(HDC hdc, const char* text, int count, TRect* rect, UINT format) {
   if (format & DT_CALCRECT) {
     int64_t widest = 0;
     for (auto [b, e] : ranges) widest = std::max(widest, layout.Width(shown, b, e));
-    rect->Right = Saturate(rect->Left + widest);
-    rect->Bottom = Saturate(rect->Top + textHeight);
-    return Saturate(textHeight);
+    rect->Right = Saturate32(rect->Left + widest);
+    rect->Bottom = Saturate32(rect->Top + textHeight);
+    return Saturate32(textHeight);
   }
 
   int64_t top = rect->Top;
@@ -399,6 +399,6 @@ int DrawTextA(HDC hdc, const char* text, int count, TRect* rect, UINT format) {
     DrawLine(t, line, x, y, clipped ? &clipRect : nullptr);
     y += lineHeight;
   }
-  if (single && (format & (DT_VCENTER | DT_BOTTOM))) return Saturate(top - rect->Top + lineHeight);
-  return Saturate(textHeight);
+  if (single && (format & (DT_VCENTER | DT_BOTTOM))) return Saturate32(top - rect->Top + lineHeight);
+  return Saturate32(textHeight);
 }

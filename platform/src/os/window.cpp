@@ -549,7 +549,7 @@ BOOL ClientToScreen(HWND h, TPoint* p) {
   Window* w = Find(h);
   if (!w || !p) return FALSE;
   const TPoint o = ClientOrigin(w);
-  *p = TPoint{Saturate(int64_t{p->X} + o.X), Saturate(int64_t{p->Y} + o.Y)};
+  *p = TPoint{Saturate32(int64_t{p->X} + o.X), Saturate32(int64_t{p->Y} + o.Y)};
   return TRUE;
 }
 
@@ -557,7 +557,7 @@ BOOL ScreenToClient(HWND h, TPoint* p) {
   Window* w = Find(h);
   if (!w || !p) return FALSE;
   const TPoint o = ClientOrigin(w);
-  *p = TPoint{Saturate(int64_t{p->X} - o.X), Saturate(int64_t{p->Y} - o.Y)};
+  *p = TPoint{Saturate32(int64_t{p->X} - o.X), Saturate32(int64_t{p->Y} - o.Y)};
   return TRUE;
 }
 
@@ -567,10 +567,10 @@ int MapWindowPoints(HWND from, HWND to, TPoint* points, UINT count) {
   if (!a || !b || (count && !points)) return 0;
   const TPoint oa = ClientOrigin(a);
   const TPoint ob = ClientOrigin(b);
-  const int32_t dx = Saturate(int64_t{oa.X} - ob.X);
-  const int32_t dy = Saturate(int64_t{oa.Y} - ob.Y);
+  const int32_t dx = Saturate32(int64_t{oa.X} - ob.X);
+  const int32_t dy = Saturate32(int64_t{oa.Y} - ob.Y);
   for (UINT i = 0; i < count; ++i)
-    points[i] = TPoint{Saturate(int64_t{points[i].X} + dx), Saturate(int64_t{points[i].Y} + dy)};
+    points[i] = TPoint{Saturate32(int64_t{points[i].X} + dx), Saturate32(int64_t{points[i].Y} + dy)};
   return static_cast<int>(static_cast<uint32_t>(static_cast<WORD>(dx)) |
                           (static_cast<uint32_t>(static_cast<WORD>(dy)) << 16));
 }
@@ -770,7 +770,7 @@ HWND ChildWindowFromPoint(HWND parentHandle, TPoint clientPoint) {
   Window* parent = Find(parentHandle);
   if (!parent) return nullptr;
   const TPoint o = ClientOrigin(parent);
-  const TPoint pt{Saturate(int64_t{clientPoint.X} + o.X), Saturate(int64_t{clientPoint.Y} + o.Y)};
+  const TPoint pt{Saturate32(int64_t{clientPoint.X} + o.X), Saturate32(int64_t{clientPoint.Y} + o.Y)};
   if (!PtInRect(WindowRectOnScreen(parent), pt)) return nullptr;
   for (HWND ch : parent->children) {
     const Window* c = Find(ch);
@@ -873,7 +873,7 @@ void os::ResetWindowSystem() {
 bool os::SetScreenSize(int width, int height) {
   State& s = S();
   Window* desktop = Find(s.desktop);
-  if (!desktop->children.empty() || width <= 0 || height <= 0 || width > 16384 || height > 16384)
+  if (!desktop->children.empty() || width <= 0 || height <= 0 || width > kMaxScreenSide || height > kMaxScreenSide)
     return false;
   desktop->window = desktop->client = TRect{0, 0, width, height};
   ++s.layoutEpoch;
