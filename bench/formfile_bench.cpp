@@ -126,9 +126,14 @@ TForm* FlatForm() {
   if (std::getenv("KV_BENCH_NOAUTOSCROLL")) b.root->SetAutoScroll(false);
   while (b.count < kComponents) {
     switch (b.count % 3) {
-      case 0: b.Split(b.root); break;
-      case 1: b.Add<TkvScrollPane>(b.root)->SetAutoScroll(false); break;
-      default: b.Label(b.root);
+      case 0:
+        b.Split(b.root);
+        break;
+      case 1:
+        b.Add<TkvScrollPane>(b.root)->SetAutoScroll(false);
+        break;
+      default:
+        b.Label(b.root);
     }
   }
   return b.root;

@@ -10,6 +10,7 @@
 //   SyncScrollPass         no budget; SyncScrollPass reports allocations
 //                          per pass (allocs_per_pass), which must be 0.
 #include <benchmark/benchmark.h>
+#include <vcl/Host.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -17,7 +18,6 @@
 #include <vector>
 
 #include "ziVivire.h"
-#include <vcl/Host.h>
 
 namespace {
 

@@ -27,8 +27,8 @@ void DiscardValue(TReader* reader) {
 void TkvCustomSplit::DefineProperties(TFiler* filer) {
   TCustomControl::DefineProperties(filer);
   TReaderProc obsolete = [this](TReader* r) { ReadObsolete(r); };
-  filer->DefineProperty("BarPosition", [this](TReader* r) { ReadBarPosition(r); }, nullptr,
-                        false);
+  filer->DefineProperty(
+      "BarPosition", [this](TReader* r) { ReadBarPosition(r); }, nullptr, false);
   filer->DefineProperty("PaneTabOrder", obsolete, nullptr, false);
   filer->DefineProperty("AutoScroll", obsolete, nullptr, false);
   filer->DefineProperty("BarColor", obsolete, nullptr, false);

@@ -10,6 +10,8 @@
 //
 // Bad lines and the host's own rules are tested in process through
 // kvrun::RunScript, a table of short inline scripts.
+#include "kvrun.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +23,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "kvrun.h"
 #include "script.h"
 #include "vcl/Forms.h"
 
@@ -52,8 +53,8 @@ struct Outcome {
 Outcome RunProgram(const fs::path& dir, const std::string& args) {
   const fs::path errFile =
       fs::temp_directory_path() / ("kvrun_test_" + std::to_string(getpid()) + ".err");
-  const std::string command = "cd '" + dir.string() + "' && '" KVRUN_EXE "' " + args + " 2>'" +
-                              errFile.string() + "'";
+  const std::string command =
+      "cd '" + dir.string() + "' && '" KVRUN_EXE "' " + args + " 2>'" + errFile.string() + "'";
   Outcome run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -85,10 +86,14 @@ TEST_P(KvrunScript, GivesTheExpectedOutput) {
   const Outcome run = RunProgram(dir, name + ".kv");
   if (std::getenv("KVRUN_UPDATE_EXPECTED")) {
     WriteFile(dir / (name + ".out"), run.Out);
-    if (run.Err.empty()) fs::remove(dir / (name + ".err"));
-    else WriteFile(dir / (name + ".err"), run.Err);
-    if (run.Status == 0) fs::remove(dir / (name + ".status"));
-    else WriteFile(dir / (name + ".status"), std::to_string(run.Status) + "\n");
+    if (run.Err.empty())
+      fs::remove(dir / (name + ".err"));
+    else
+      WriteFile(dir / (name + ".err"), run.Err);
+    if (run.Status == 0)
+      fs::remove(dir / (name + ".status"));
+    else
+      WriteFile(dir / (name + ".status"), std::to_string(run.Status) + "\n");
     GTEST_SKIP() << "expected files written";
   }
   ASSERT_TRUE(fs::exists(dir / (name + ".out"))) << name << ".out is missing";
@@ -98,7 +103,9 @@ TEST_P(KvrunScript, GivesTheExpectedOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, KvrunScript, testing::ValuesIn(ScriptNames()),
-                         [](const testing::TestParamInfo<std::string>& param) { return param.param; });
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           return param.param;
+                         });
 
 // ---------------------------------------------------------------------------
 // The program
@@ -325,8 +332,7 @@ TEST(Kvrun, PrintsWhatMessageHandlersRaiseAndRestoresOnException) {
       "bounds T\n");
   UnRegisterClass(&TKvrunThrower::StaticClass());
   EXPECT_EQ(r.Status, 0);
-  EXPECT_NE(r.Out.find("error: EInvalidOperation: WM_SIZE refused\n"), std::string::npos)
-      << r.Out;
+  EXPECT_NE(r.Out.find("error: EInvalidOperation: WM_SIZE refused\n"), std::string::npos) << r.Out;
   EXPECT_NE(r.Out.find("T = (0, 0, 50, 40)\n"), std::string::npos) << r.Out;
   EXPECT_EQ(Application->OnException.Assigned(), assignedBefore);
 }
@@ -430,13 +436,13 @@ TEST(KvrunSave, AFailedSaveNamesItsFileAndLeavesNothing) {
   const fs::path out = dir.Path / "taken";
   fs::create_directory(out);  // a directory cannot be replaced by a file
   const fs::path missing = dir.Path / "nowhere" / "form.txt";
-  const Outcome r = RunText("form F 10 10\nsave F " + out.string() + "\nsave F " +
-                            missing.string() + "\n");
+  const Outcome r =
+      RunText("form F 10 10\nsave F " + out.string() + "\nsave F " + missing.string() + "\n");
   EXPECT_EQ(r.Status, 0);
   EXPECT_EQ(Errors(r.Out), "error: EFCreateError: Cannot create file \"" + out.string() +
-                       "\": Is a directory\n"
-                       "error: EFCreateError: Cannot create file \"" +
-                       missing.string() + "\": No such file or directory\n");
+                               "\": Is a directory\n"
+                               "error: EFCreateError: Cannot create file \"" +
+                               missing.string() + "\": No such file or directory\n");
   EXPECT_EQ(Entries(dir.Path), std::vector<std::string>{"taken"});
   EXPECT_TRUE(fs::is_empty(out));
 }

@@ -378,7 +378,9 @@ namespace {
 using ControlsZOrder = ControlsTest;
 
 // The window under a point of the form's client area.
-HWND TopmostAt(TForm* form, int x, int y) { return WindowFromPoint(form->ClientToScreen(TPoint{x, y})); }
+HWND TopmostAt(TForm* form, int x, int y) {
+  return WindowFromPoint(form->ClientToScreen(TPoint{x, y}));
+}
 
 // A new window goes on top of the windows of earlier siblings.
 TEST_F(ControlsZOrder, ALaterSiblingLiesAboveAnEarlierOne) {

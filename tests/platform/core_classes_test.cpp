@@ -22,7 +22,6 @@ class TWatcher : public TComponent {
   // Keeps a reference that free notification must clear.
   TComponent* Peer = nullptr;
 
-
  protected:
   void Notification(TComponent* component, TOperation operation) override {
     TComponent::Notification(component, operation);
@@ -619,10 +618,22 @@ TEST(CoreNames, TextMapsMatchNamesIgnoringAsciiCaseOnly) {
   struct Case {
     const char* key;
     int found;  // 0: absent
-  } cases[] = {{"font_color", 1}, {"FONT_COLOR", 1}, {"CaPtIoN", 2},
+  } cases[] = {{"font_color", 1},
+               {"FONT_COLOR", 1},
+               {"CaPtIoN", 2},
                // bytes that fold together for hashing only
-               {"Font\x7f" "Color", 0}, {"Capti\x4f" "n", 2}, {"Capti\x6f" "N", 2},
-               {"Capti@n", 0}, {"Caption ", 0}, {"", 0}};
+               {"Font\x7f"
+                "Color",
+                0},
+               {"Capti\x4f"
+                "n",
+                2},
+               {"Capti\x6f"
+                "N",
+                2},
+               {"Capti@n", 0},
+               {"Caption ", 0},
+               {"", 0}};
   for (const Case& c : cases) {
     auto it = m.find(std::string_view(c.key));
     EXPECT_EQ(it == m.end() ? 0 : it->second, c.found) << c.key;

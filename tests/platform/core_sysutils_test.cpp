@@ -93,18 +93,18 @@ TEST(CoreFormat, LongFixedNumbersAreNotCut) {
 
 TEST(CoreFormat, ABadDirectiveRaisesEConvertError) {
   const FormatCase cases[] = {
-      {"%d", {"text"}, ""},       // wrong argument type
-      {"%s", {12}, ""},           // an integer is no string
-      {"%d", {'c'}, ""},          // a character is no integer
-      {"%f", {3}, ""},            // nor a float
-      {"%d %d", {1}, ""},         // too few arguments
-      {"%3:d", {1, 2}, ""},       // index past the arguments
-      {"abc%", {}, ""},           // directive cut off
-      {"%5", {1}, ""},            // no type
-      {"%q", {1}, ""},            // unknown type
-      {"%*d", {"x", 1}, ""},      // * needs an integer
-      {"%*d", {}, ""},            // * needs an argument
-      {"%999999d", {1}, ""},      // width beyond reason
+      {"%d", {"text"}, ""},          // wrong argument type
+      {"%s", {12}, ""},              // an integer is no string
+      {"%d", {'c'}, ""},             // a character is no integer
+      {"%f", {3}, ""},               // nor a float
+      {"%d %d", {1}, ""},            // too few arguments
+      {"%3:d", {1, 2}, ""},          // index past the arguments
+      {"abc%", {}, ""},              // directive cut off
+      {"%5", {1}, ""},               // no type
+      {"%q", {1}, ""},               // unknown type
+      {"%*d", {"x", 1}, ""},         // * needs an integer
+      {"%*d", {}, ""},               // * needs an argument
+      {"%999999d", {1}, ""},         // width beyond reason
       {"%*d", {2000000000, 1}, ""},  // the same width taken from an argument
   };
   for (const FormatCase& c : cases) {

@@ -165,10 +165,10 @@ TEST(CoreTypInfo, ClassInformationNamesParentsAndMakesComponents) {
 }
 
 TEST(CoreTypInfo, PropertiesComeAncestorsFirstAndARedeclaredOneKeepsItsPlace) {
-  const std::vector<std::string> base = {"Tag",    "Count",     "Kind",  "Kinds",  "Flag",
-                                         "Caption", "ShortName", "Small", "Offset", "Percent",
-                                         "Mask",   "Letter",    "Shade", "Ratio",  "Items",
-                                         "Buddy",  "OnPing",    "Secret", "Version"};
+  const std::vector<std::string> base = {"Tag",     "Count",     "Kind",   "Kinds",  "Flag",
+                                         "Caption", "ShortName", "Small",  "Offset", "Percent",
+                                         "Mask",    "Letter",    "Shade",  "Ratio",  "Items",
+                                         "Buddy",   "OnPing",    "Secret", "Version"};
   EXPECT_EQ(PropNames(&TCoreBase::StaticClass()), base);
   std::vector<std::string> derived = base;
   derived.push_back("Extra");
@@ -266,8 +266,7 @@ TEST(CoreTypInfo, AccessByNameRefusesWhatDoesNotFit) {
     std::string Message;
   };
   const Case cases[] = {
-      {"unknown", [&] { GetOrdProp(&o, "Nope"); },
-       "Unknown property: \"Nope\" in class TCoreBase"},
+      {"unknown", [&] { GetOrdProp(&o, "Nope"); }, "Unknown property: \"Nope\" in class TCoreBase"},
       {"read-only", [&] { SetOrdProp(&o, "Version", 4); }, "Property Version is read-only"},
       {"string as ordinal", [&] { GetOrdProp(&o, "Caption"); },
        "Property Caption is not of a matching type"},
@@ -298,7 +297,7 @@ TEST(CoreTypInfo, AccessByNameRefusesWhatDoesNotFit) {
 TEST(CoreTypInfo, StoredRulesAndDefaults) {
   TCoreBase o(nullptr);
   auto prop = [&](const char* n) { return GetPropInfo(&o, n); };
-  EXPECT_TRUE(IsStoredProp(&o, prop("Count")));  // always
+  EXPECT_TRUE(IsStoredProp(&o, prop("Count")));    // always
   EXPECT_FALSE(IsStoredProp(&o, prop("Secret")));  // never
   o.SetCaption("auto");
   EXPECT_FALSE(IsStoredProp(&o, prop("Caption")));  // a predicate
@@ -476,12 +475,9 @@ TEST(CoreTypInfo, QuotedFormStrings) {
     const char* Quoted;
   };
   const Case cases[] = {
-      {"", "''"},
-      {"plain", "'plain'"},
-      {"it's", "'it''s'"},
-      {"a\r\nb", "'a'#13#10'b'"},
-      {"\tx", "#9'x'"},
-      {std::string("\0", 1), "#0"},
+      {"", "''"},          {"plain", "'plain'"},
+      {"it's", "'it''s'"}, {"a\r\nb", "'a'#13#10'b'"},
+      {"\tx", "#9'x'"},    {std::string("\0", 1), "#0"},
       {"\xe9", "#233"},
   };
   for (const Case& c : cases) EXPECT_EQ(QuoteFormString(c.Value), c.Quoted) << c.Quoted;

@@ -228,13 +228,26 @@ TEST(ScreenCursors, TheStandardIndexesHaveTheirOwnCursors) {
     const char* name;
   };
   const Case cases[] = {
-      {crDefault, "IDC_ARROW"},    {crArrow, "IDC_ARROW"},       {crCross, "IDC_CROSS"},
-      {crIBeam, "IDC_IBEAM"},      {crSize, "IDC_SIZEALL"},      {crSizeNESW, "IDC_SIZENESW"},
-      {crSizeNS, "IDC_SIZENS"},    {crSizeNWSE, "IDC_SIZENWSE"}, {crSizeWE, "IDC_SIZEWE"},
-      {crUpArrow, "IDC_UPARROW"},  {crHourGlass, "IDC_WAIT"},    {crDrag, "DRAG"},
-      {crNoDrop, "NODROP"},        {crHSplit, "HSPLIT"},         {crVSplit, "VSPLIT"},
-      {crMultiDrag, "MULTIDRAG"},  {crSQLWait, "SQLWAIT"},       {crNo, "IDC_NO"},
-      {crAppStart, "IDC_APPSTARTING"}, {crHelp, "IDC_HELP"},
+      {crDefault, "IDC_ARROW"},
+      {crArrow, "IDC_ARROW"},
+      {crCross, "IDC_CROSS"},
+      {crIBeam, "IDC_IBEAM"},
+      {crSize, "IDC_SIZEALL"},
+      {crSizeNESW, "IDC_SIZENESW"},
+      {crSizeNS, "IDC_SIZENS"},
+      {crSizeNWSE, "IDC_SIZENWSE"},
+      {crSizeWE, "IDC_SIZEWE"},
+      {crUpArrow, "IDC_UPARROW"},
+      {crHourGlass, "IDC_WAIT"},
+      {crDrag, "DRAG"},
+      {crNoDrop, "NODROP"},
+      {crHSplit, "HSPLIT"},
+      {crVSplit, "VSPLIT"},
+      {crMultiDrag, "MULTIDRAG"},
+      {crSQLWait, "SQLWAIT"},
+      {crNo, "IDC_NO"},
+      {crAppStart, "IDC_APPSTARTING"},
+      {crHelp, "IDC_HELP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,8 +288,8 @@ TEST(ScreenCursors, TheScreenCursorShowsAtOnceAndCrDefaultAsksTheWindowAgain) {
   wc.hCursor = LoadCursor(nullptr, IDC_CROSS);
   wc.lpszClassName = "ScreenCursorTest";
   ASSERT_NE(RegisterClass(&wc), 0);
-  CreateWindowEx(0, "ScreenCursorTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                 nullptr, nullptr, nullptr);
+  CreateWindowEx(0, "ScreenCursorTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                 nullptr, nullptr);
   os::MouseMove(Point(10, 10));
   Screen->SetCursor(crHourGlass);
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));

@@ -121,7 +121,8 @@ TEST_F(GfxText, FaceNamesMapOntoSansSerifAndMonospacedFaces) {
       {"", 0, sans},
   };
   for (const auto& c : cases)
-    EXPECT_TRUE(look(MakeFont(c.face, -13, FW_NORMAL, false, false, false, c.pitchAndFamily)) == c.expected)
+    EXPECT_TRUE(look(MakeFont(c.face, -13, FW_NORMAL, false, false, false, c.pitchAndFamily)) ==
+                c.expected)
         << c.face << " " << int{c.pitchAndFamily};
 
   Use(MakeFont("Courier New", -13));
@@ -137,7 +138,8 @@ TEST_F(GfxText, AFaceNameFillingTheWholeLogFontIsReadNoFurther) {
   lf.lfPitchAndFamily = FIXED_PITCH;
   std::memset(lf.lfFaceName, 'A', sizeof lf.lfFaceName);  // no terminating null
   Use(CreateFontIndirect(&lf));
-  EXPECT_EQ(Metrics(screen).tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "an unknown name: the pitch decides";
+  EXPECT_EQ(Metrics(screen).tmPitchAndFamily & TMPF_FIXED_PITCH, 0)
+      << "an unknown name: the pitch decides";
   // A longer name handed to CreateFont is cut, not overrun.
   const std::string longName(100, 'B');
   Use(MakeFont(longName.c_str(), -13));
@@ -219,9 +221,10 @@ TEST_F(GfxText, TextIsClippedLikeAnyDrawing) {
   wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "Plain";
   RegisterClass(&wc);
-  HWND top = CreateWindowEx(0, "Plain", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 60, 30,
-                            nullptr, nullptr, nullptr, nullptr);
-  CreateWindowEx(0, "Plain", "", WS_CHILD | WS_VISIBLE, 20, 0, 10, 30, top, nullptr, nullptr, nullptr);
+  HWND top = CreateWindowEx(0, "Plain", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 60,
+                            30, nullptr, nullptr, nullptr, nullptr);
+  CreateWindowEx(0, "Plain", "", WS_CHILD | WS_VISIBLE, 20, 0, 10, 30, top, nullptr, nullptr,
+                 nullptr);
   Clear();
   HDC dc = GetDC(top);
   SetBkMode(dc, TRANSPARENT);
@@ -332,7 +335,8 @@ TEST_F(GfxText, ExtTextOutFillsAndClipsToItsRectangle) {
   SetBkMode(screen, TRANSPARENT);
   SetBkColor(screen, kYellow);
   const TRect box = Rect(10, 10, 40, 30);
-  ASSERT_TRUE(ExtTextOut(screen, 12, 12, ETO_OPAQUE | ETO_CLIPPED, &box, "WWWWWWWWWW", 10, nullptr));
+  ASSERT_TRUE(
+      ExtTextOut(screen, 12, 12, ETO_OPAQUE | ETO_CLIPPED, &box, "WWWWWWWWWW", 10, nullptr));
   EXPECT_EQ(Ink(Rect(0, 0, 200, 100)), box);
   EXPECT_GT(Count(box, kYellow), 0);
   EXPECT_GT(Count(box, kBlack), 0);
@@ -372,7 +376,8 @@ TEST_F(GfxText, DrawTextCalcRectMeasuresLines) {
       {"aaa bbb ccc", abc, DT_WORDBREAK, 1, abc},
       {"aaa bbb ccc", ab, DT_WORDBREAK, 2, ab},
       {"aaa bbb ccc", ab - 1, DT_WORDBREAK, 2, Extent(screen, "bbb ccc").cx},
-      {"aaa bbb ccc", a3, DT_WORDBREAK, 3, std::max({a3, Extent(screen, "bbb").cx, Extent(screen, "ccc").cx})},
+      {"aaa bbb ccc", a3, DT_WORDBREAK, 3,
+       std::max({a3, Extent(screen, "bbb").cx, Extent(screen, "ccc").cx})},
       {"aaa    bbb", 1, DT_WORDBREAK, 2, Extent(screen, "aaa").cx},  // blanks at a break vanish
       {"abcdefghijkl", 5, DT_WORDBREAK, 1, Extent(screen, "abcdefghijkl").cx},
       {"a\r\nbb\ncc\rd", 100, 0, 4, Extent(screen, "bb").cx},
@@ -411,7 +416,8 @@ TEST_F(GfxText, DrawTextExpandsTabsToStopsOfEightAverageCharacters) {
   } cases[] = {
       {"a\tb", DT_EXPANDTABS, stop + Extent(screen, "b").cx},
       {"\t\tb", DT_EXPANDTABS, 2 * stop + Extent(screen, "b").cx},
-      {"a\tb", DT_EXPANDTABS | DT_TABSTOP | (4 << 8), 4 * tm.tmAveCharWidth + Extent(screen, "b").cx},
+      {"a\tb", DT_EXPANDTABS | DT_TABSTOP | (4 << 8),
+       4 * tm.tmAveCharWidth + Extent(screen, "b").cx},
       {"a\tb", 0, Extent(screen, "a\tb").cx},
   };
   for (const auto& c : cases) {
@@ -512,8 +518,10 @@ TEST_F(GfxText, DrawTextInOpaqueModeFillsEachLineCell) {
   TRect r = Rect(10, 10, 300, 100);
   DrawText(screen, "ab\nabcd", -1, &r, 0);
   const int h = Metrics(screen).tmHeight;
-  EXPECT_EQ(Ink(Rect(0, 0, 300, 120), kGray), Rect(10, 10, 10 + Extent(screen, "abcd").cx, 10 + 2 * h));
-  EXPECT_EQ(os::ScreenPixel(10 + Extent(screen, "ab").cx + 1, 11), kGray) << "beyond the short line";
+  EXPECT_EQ(Ink(Rect(0, 0, 300, 120), kGray),
+            Rect(10, 10, 10 + Extent(screen, "abcd").cx, 10 + 2 * h));
+  EXPECT_EQ(os::ScreenPixel(10 + Extent(screen, "ab").cx + 1, 11), kGray)
+      << "beyond the short line";
 }
 
 }  // namespace

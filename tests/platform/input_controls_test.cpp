@@ -40,7 +40,10 @@ class TRecorder : public Base {
  private:
   void Add(const char* what, TMouseButton b, TShiftState s, int32_t x, int32_t y) {
     CaptureAtDown = GetCapture();
-    std::string e = std::string(what) + (b == mbLeft ? " L" : b == mbRight ? " R" : " M") +
+    std::string e = std::string(what) +
+                    (b == mbLeft    ? " L"
+                     : b == mbRight ? " R"
+                                    : " M") +
                     (s.Contains(ssDouble) ? " dbl" : "") + " " + std::to_string(x) + "," +
                     std::to_string(y);
     Log.push_back(e);

@@ -9,11 +9,10 @@ namespace {
 
 using os::MouseButton;
 
-const std::vector<UINT> kMouse = {WM_NCHITTEST,    WM_SETCURSOR,   WM_MOUSEMOVE,
-                                  WM_LBUTTONDOWN,  WM_LBUTTONUP,   WM_LBUTTONDBLCLK,
-                                  WM_RBUTTONDOWN,  WM_RBUTTONUP,   WM_RBUTTONDBLCLK,
-                                  WM_MBUTTONDOWN,  WM_MBUTTONUP,   WM_NCMOUSEMOVE,
-                                  WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_CAPTURECHANGED};
+const std::vector<UINT> kMouse = {
+    WM_NCHITTEST,     WM_SETCURSOR,   WM_MOUSEMOVE,     WM_LBUTTONDOWN,   WM_LBUTTONUP,
+    WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,     WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,
+    WM_MBUTTONUP,     WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, WM_NCLBUTTONUP,   WM_CAPTURECHANGED};
 
 bool IsMouse(UINT m) { return std::count(kMouse.begin(), kMouse.end(), m) > 0; }
 
@@ -159,9 +158,9 @@ TEST_F(InputMouse, DoubleClicksNeedTheClassStyleTheTimeAndTheDistance) {
 TEST_F(InputMouse, AThirdClickStartsANewDoubleClick) {
   HWND w = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE, "Dbl");
   for (int i = 0; i < 4; ++i) os::Click(Point(10, 10));
-  EXPECT_EQ(Messages(w, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
-            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN,
-                               WM_LBUTTONDBLCLK}));
+  EXPECT_EQ(
+      Messages(w, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+      (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
 }
 
 TEST_F(InputMouse, TransparentWindowsLetThePointThroughAndNoWindowMeansTheArrow) {

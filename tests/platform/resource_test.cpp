@@ -2,6 +2,7 @@
 // from tests/platform/resource_fixtures/fixtures.rc), lookups by name, id
 // and type, the bytes behind a resource, and kvrc's handling of bad sources.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <vcl/Host.h>
 #include <vcl/Windows.h>
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 HINSTANCE FixturesInstance();
 
@@ -120,8 +120,8 @@ RcRun RunKvrc(const std::string& script, const std::string& cursor) {
   std::ofstream(rc) << script;
   std::ofstream(cur) << cursor;
   std::remove(out.c_str());
-  const std::string cmd = std::string(KVRC_EXE) + " --module bad --instance BadInstance -o " +
-                          out + " " + rc + " 2>" + err;
+  const std::string cmd = std::string(KVRC_EXE) + " --module bad --instance BadInstance -o " + out +
+                          " " + rc + " 2>" + err;
   const int status = std::system(cmd.c_str());
   std::ifstream e(err);
   std::string errors((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());

@@ -116,17 +116,54 @@ TEST(FormErrors, MalformedStreamsAreRefusedWithWhatAndWhere) {
       {"list that never ends", AllWith(Bytes().Str("Lines.Strings").Raw({1, 6, 1, 'a'}).b),
        "Unexpected end of stream"},
       {"duplicate name",
-       Stream(Bytes().Str("TStForm").Str("Root").End().Str("TStAll").Str("A").End().End()
-                  .Str("TStAll").Str("a").End().End().End().b),
+       Stream(Bytes()
+                  .Str("TStForm")
+                  .Str("Root")
+                  .End()
+                  .Str("TStAll")
+                  .Str("A")
+                  .End()
+                  .End()
+                  .Str("TStAll")
+                  .Str("a")
+                  .End()
+                  .End()
+                  .End()
+                  .b),
        "A component named a already exists"},
       {"unknown child class",
-       Stream(Bytes().Str("TStForm").Str("Root").End().Str("TStPanel").Str("P").End()
-                  .Str("TBogus").Str("Q").End().End().End().End().b),
+       Stream(Bytes()
+                  .Str("TStForm")
+                  .Str("Root")
+                  .End()
+                  .Str("TStPanel")
+                  .Str("P")
+                  .End()
+                  .Str("TBogus")
+                  .Str("Q")
+                  .End()
+                  .End()
+                  .End()
+                  .End()
+                  .b),
        "Class \"TBogus\" not found"},
       {"deep nesting", Stream(deep.b), "Components nested too deeply"},
       {"an inherited child that is its own parent",
-       Stream(Bytes().Str("TStForm").Str("Root").End().Str("TStPanel").Str("P").End()
-                  .Raw({0xF1}).Str("TStPanel").Str("P").End().End().End().End().b),
+       Stream(Bytes()
+                  .Str("TStForm")
+                  .Str("Root")
+                  .End()
+                  .Str("TStPanel")
+                  .Str("P")
+                  .End()
+                  .Raw({0xF1})
+                  .Str("TStPanel")
+                  .Str("P")
+                  .End()
+                  .End()
+                  .End()
+                  .End()
+                  .b),
        "Component P is already being read: it cannot contain itself at offset 40"},
       {"no end of the child list", Stream(Bytes().Str("TStAll").Str("A").End().b),
        "Unexpected end of stream"},

@@ -29,13 +29,13 @@ const TClassInfo& TStAll::StaticClass() {
 
 const TClassInfo& TStPanel::StaticClass() {
   using T = TStPanel;
-  static const TClassInfo info = TClassBuilder<T>("TStPanel")
-                                     .Creatable()
-                                     .Prop("Align", &T::Align, &T::SetAlign, Default{alNone})
-                                     .Prop("Visible", &T::Visible, &T::SetVisible, Default{true})
-                                     .Prop("TabOrder", &T::TabOrder, &T::SetTabOrder,
-                                           TypeIs{TabOrderTypeInfo()}, Default{-1})
-                                     .Prop("Probe", &T::Probe, &T::SetProbe, Default{0});
+  static const TClassInfo info =
+      TClassBuilder<T>("TStPanel")
+          .Creatable()
+          .Prop("Align", &T::Align, &T::SetAlign, Default{alNone})
+          .Prop("Visible", &T::Visible, &T::SetVisible, Default{true})
+          .Prop("TabOrder", &T::TabOrder, &T::SetTabOrder, TypeIs{TabOrderTypeInfo()}, Default{-1})
+          .Prop("Probe", &T::Probe, &T::SetProbe, Default{0});
   return info;
 }
 

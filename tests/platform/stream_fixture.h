@@ -144,8 +144,8 @@ class TStPanel : public TCustomControl {
   }
   void ReadState(TReader* reader) override {
     Log().push_back("read " + Name() + " parent " +
-                    (reader->Parent() ? reader->Parent()->Name() : std::string("nil")) +
-                    " owner " + (reader->Owner() ? reader->Owner()->Name() : std::string("nil")));
+                    (reader->Parent() ? reader->Parent()->Name() : std::string("nil")) + " owner " +
+                    (reader->Owner() ? reader->Owner()->Name() : std::string("nil")));
     TCustomControl::ReadState(reader);
   }
   // Records whether the control is marked as being read.

@@ -205,9 +205,9 @@ TEST_F(FormFormat, EachKindOfValueIsStoredAsTheFormatSays) {
 
 TEST_F(FormFormat, WriterLeavesOutDefaultsEmptiesAndWhatItCannotName) {
   TStAll* a = NewAll("A");
-  a->SetShade(clBlack);                         // its default
-  a->OnPing = [](TObject*) {};                  // a plain callable has no name
-  TComponent stranger(nullptr);                 // owned by no root: no name to give
+  a->SetShade(clBlack);          // its default
+  a->OnPing = [](TObject*) {};   // a plain callable has no name
+  TComponent stranger(nullptr);  // owned by no root: no name to give
   stranger.SetName("Stranger");
   a->SetBuddy(&stranger);
   Bytes rec = AllHeader("A");
@@ -294,7 +294,8 @@ TEST(TextFormat, ReadsTheLayoutsOfOtherWriters) {
       // CR LF, keywords in other cases, hex integers, split strings, items
       // closed on their last line, [n] after a space.
       "OBJECT X: TStAll\r\n  Count = $0A\r\n  Caption = 'abc' +\r\n    'def'\r\n"
-      "  Lines.Strings = ('a' 'b')\r\n  Blob = {0102}\r\n  Object Y: TStAll [2]\r\n  END\r\nEnd\r\n",
+      "  Lines.Strings = ('a' 'b')\r\n  Blob = {0102}\r\n  Object Y: TStAll [2]\r\n  "
+      "END\r\nEnd\r\n",
       "object X: TStAll Count=10 Caption='ab'+'c'#100'ef' Lines.Strings=(\n'a'\n'b') "
       "Blob={01\n02} object Y:TStAll[ 2 ] end end",
       "\n\n  object X : TStAll\n\tCount = 10\n\tCaption = #97#98#99'def'\n"

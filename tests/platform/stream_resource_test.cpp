@@ -1,7 +1,8 @@
 // Form resources: constructing a form reads the resource named by its class,
 // binds its fields and events, and runs OnCreate afterwards.
-#include "stream_fixture.h"
 #include <vcl/Host.h>
+
+#include "stream_fixture.h"
 
 using namespace sttest;
 
@@ -55,9 +56,9 @@ HMODULE FormModule() {
       "    Width = 50\n"
       "  end\n"
       "end\n");
-  static const os::ResourceEntry entries[] = {
-      {10, nullptr, 0, "TSTABOUTFORM", reinterpret_cast<const unsigned char*>(form.data()),
-       static_cast<DWORD>(form.size())}};
+  static const os::ResourceEntry entries[] = {{10, nullptr, 0, "TSTABOUTFORM",
+                                               reinterpret_cast<const unsigned char*>(form.data()),
+                                               static_cast<DWORD>(form.size())}};
   static const HMODULE module = [] {
     HMODULE m = os::RegisterModule("stream_resource_test", entries, 1);
     RegisterFormResourceModule(m);

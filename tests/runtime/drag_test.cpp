@@ -129,8 +129,7 @@ TEST_F(DragTest, StripAndDropLimits) {
       {"far up", {50, 204}, {50, -2000}, false, 2, 100, 0},
       {"far down", {50, 204}, {50, 3000}, false, 294, 100, 292},
       // 106 and 107 belong to the pane that the bar rectangle reaches into.
-      {"grabbed at the split's last column of the bar", {105, 10}, {3000, 10}, true, 394, 392,
-       200},
+      {"grabbed at the split's last column of the bar", {105, 10}, {3000, 10}, true, 394, 392, 200},
   };
   for (const Case& row : rows) {
     SCOPED_TRACE(row.what);
@@ -235,13 +234,25 @@ TEST_F(DragTest, PressesThatStartNoDrag) {
     Strings events;
   };
   const Case rows[] = {
-      {"left, Locked at run time", {104, 50}, MouseButton::Left, true,
+      {"left, Locked at run time",
+       {104, 50},
+       MouseButton::Left,
+       true,
        {"down mbLeft", "up mbLeft", "change"}},
-      {"right, on the bar", {104, 50}, MouseButton::Right, false,
+      {"right, on the bar",
+       {104, 50},
+       MouseButton::Right,
+       false,
        {"down mbRight", "up mbRight", "change"}},
-      {"middle, on the bar", {104, 50}, MouseButton::Middle, false,
+      {"middle, on the bar",
+       {104, 50},
+       MouseButton::Middle,
+       false,
        {"down mbMiddle", "up mbMiddle", "change"}},
-      {"left, on the background, then across the bar", {1, 150}, MouseButton::Left, false,
+      {"left, on the background, then across the bar",
+       {1, 150},
+       MouseButton::Left,
+       false,
        {"down mbLeft", "up mbLeft", "change"}},
   };
   for (const Case& row : rows) {
@@ -314,16 +325,36 @@ TEST_F(DragTest, OnChangeAfterEveryRelease) {
     int32_t positionX;
   };
   const Case rows[] = {
-      {"left drag of the vertical bar", {104, 50}, {150, 50}, MouseButton::Left,
-       {"down mbLeft", "up mbLeft", "change"}, 146},
-      {"left click on the bar", {104, 50}, {104, 50}, MouseButton::Left,
-       {"down mbLeft", "up mbLeft", "change"}, 100},
-      {"left click on the background", {1, 150}, {1, 150}, MouseButton::Left,
-       {"down mbLeft", "up mbLeft", "change"}, 100},
-      {"right click on the background", {1, 150}, {1, 150}, MouseButton::Right,
-       {"down mbRight", "up mbRight", "change"}, 100},
-      {"right drag of the bar", {104, 50}, {150, 50}, MouseButton::Right,
-       {"down mbRight", "up mbRight", "change"}, 100},
+      {"left drag of the vertical bar",
+       {104, 50},
+       {150, 50},
+       MouseButton::Left,
+       {"down mbLeft", "up mbLeft", "change"},
+       146},
+      {"left click on the bar",
+       {104, 50},
+       {104, 50},
+       MouseButton::Left,
+       {"down mbLeft", "up mbLeft", "change"},
+       100},
+      {"left click on the background",
+       {1, 150},
+       {1, 150},
+       MouseButton::Left,
+       {"down mbLeft", "up mbLeft", "change"},
+       100},
+      {"right click on the background",
+       {1, 150},
+       {1, 150},
+       MouseButton::Right,
+       {"down mbRight", "up mbRight", "change"},
+       100},
+      {"right drag of the bar",
+       {104, 50},
+       {150, 50},
+       MouseButton::Right,
+       {"down mbRight", "up mbRight", "change"},
+       100},
   };
   for (const Case& row : rows) {
     SCOPED_TRACE(row.what);
@@ -355,8 +386,8 @@ TEST_F(DragTest, OtherButtonsDuringADrag) {
   EXPECT_EQ(Pixel(s, 160, 50), Inverted(RGBOf(clWindow)));
   os::MouseUp(MouseButton::Left);
   EXPECT_EQ(s->PositionX(), 156);
-  EXPECT_EQ(log, (Strings{"down mbLeft", "down mbRight", "up mbRight", "change", "up mbLeft",
-                          "change"}));
+  EXPECT_EQ(
+      log, (Strings{"down mbLeft", "down mbRight", "up mbRight", "change", "up mbLeft", "change"}));
 }
 
 // Another window taking the capture in the middle of a drag ends the drag:

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <vcl/Host.h>
 
 #include <ostream>
 #include <vector>
 
 #include "ziVivire.h"
-#include <vcl/Host.h>
 
 inline std::ostream& operator<<(std::ostream& os, const TRect& r) {
   return os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";

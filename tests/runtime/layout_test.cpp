@@ -61,12 +61,8 @@ TEST_F(LayoutTest, PaneCountByOrientation) {
       {1, all, {Rect(0, 0, 100, 80)}},
       {2, {kvsVert, kvsLeft, kvsRight}, {Rect(0, 0, 47, 80), Rect(53, 0, 100, 80)}},
       {2, {kvsHorz, kvsTop, kvsBottom}, {Rect(0, 0, 100, 30), Rect(0, 36, 100, 80)}},
-      {3,
-       {kvsVert, kvsLeft},
-       {Rect(0, 0, 47, 80), Rect(53, 0, 100, 30), Rect(53, 36, 100, 80)}},
-      {3,
-       {kvsHorz, kvsBottom},
-       {Rect(0, 0, 47, 30), Rect(53, 0, 100, 30), Rect(0, 36, 100, 80)}},
+      {3, {kvsVert, kvsLeft}, {Rect(0, 0, 47, 80), Rect(53, 0, 100, 30), Rect(53, 36, 100, 80)}},
+      {3, {kvsHorz, kvsBottom}, {Rect(0, 0, 47, 30), Rect(53, 0, 100, 30), Rect(0, 36, 100, 80)}},
       {3, {kvsTop}, {Rect(0, 0, 100, 30), Rect(53, 36, 100, 80), Rect(0, 36, 47, 80)}},
       {3, {kvsRight}, {Rect(0, 0, 47, 30), Rect(53, 0, 100, 80), Rect(0, 36, 47, 80)}},
       {4,
@@ -100,8 +96,8 @@ TEST_F(LayoutTest, FrameWidths) {
        {Rect(2, 2, 47, 30), Rect(53, 2, 98, 30), Rect(53, 36, 98, 78), Rect(2, 36, 47, 78)}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(GetEnumName(TTypeOf<TkvsStyle>::Info(), c.style) + ", " +
-                 std::to_string(c.panes) + " panes");
+    SCOPED_TRACE(GetEnumName(TTypeOf<TkvsStyle>::Info(), c.style) + ", " + std::to_string(c.panes) +
+                 " panes");
     auto* s = Split(c.style, c.panes);
     EXPECT_EQ(Bounds(s), c.rects);
     delete s;
@@ -130,17 +126,47 @@ TEST_F(LayoutTest, LimitedAndUnlimitedPositions) {
     Rects given;
   };
   const Case cases[] = {
-      {"side by side beyond the inner width", kvsWin31, 2, kvsVert, {150, 30}, false,
+      {"side by side beyond the inner width",
+       kvsWin31,
+       2,
+       kvsVert,
+       {150, 30},
+       false,
        {Rect(0, 0, 100, 80), Rect(156, 0, 100, 80)}},
-      {"side by side beyond the inner width, v1", kvsWin31, 2, kvsVert, {150, 30}, true,
+      {"side by side beyond the inner width, v1",
+       kvsWin31,
+       2,
+       kvsVert,
+       {150, 30},
+       true,
        {Rect(0, 0, 150, 80), Rect(156, 0, 100, 80)}},
-      {"stacked beyond the inner height", kvsWin95, 2, kvsHorz, {47, 90}, false,
+      {"stacked beyond the inner height",
+       kvsWin95,
+       2,
+       kvsHorz,
+       {47, 90},
+       false,
        {Rect(2, 2, 98, 76), Rect(2, 96, 98, 78)}},
-      {"at 0 inside a frame", kvsWin95, 2, kvsVert, {0, 30}, false,
+      {"at 0 inside a frame",
+       kvsWin95,
+       2,
+       kvsVert,
+       {0, 30},
+       false,
        {Rect(2, 2, 0, 78), Rect(6, 2, 98, 78)}},
-      {"three panes limited where the table says", kvsWin31, 3, kvsVert, {150, 100}, false,
+      {"three panes limited where the table says",
+       kvsWin31,
+       3,
+       kvsVert,
+       {150, 100},
+       false,
        {Rect(0, 0, 100, 80), Rect(156, 0, 100, 80), Rect(156, 106, 100, 80)}},
-      {"four panes use the positions unlimited", kvsWin31, 4, kvsVert, {150, 100}, false,
+      {"four panes use the positions unlimited",
+       kvsWin31,
+       4,
+       kvsVert,
+       {150, 100},
+       false,
        {Rect(0, 0, 150, 100), Rect(156, 0, 100, 100), Rect(156, 106, 100, 80),
         Rect(0, 106, 150, 80)}},
   };

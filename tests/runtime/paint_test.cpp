@@ -68,9 +68,9 @@ TEST_F(PaintTest, EmptySplitBackgroundAndBorder) {
     bool ctl3D;
     bool border;
   };
-  for (Case row : {Case{kvsWin95, true, false}, Case{kvsInset, true, false},
-                  Case{kvsWin97, true, false}, Case{kvsWin31, true, true},
-                  Case{kvsWin31, false, true}}) {
+  for (Case row :
+       {Case{kvsWin95, true, false}, Case{kvsInset, true, false}, Case{kvsWin97, true, false},
+        Case{kvsWin31, true, true}, Case{kvsWin31, false, true}}) {
     SCOPED_TRACE(StyleName(row.style) + (row.ctl3D ? "" : " without Ctl3D"));
     auto* s = Split(200, 100, row.style, 0, TPoint{97, 50});
     s->SetCtl3D(row.ctl3D);

@@ -68,8 +68,14 @@ TEST_F(SplitTest, PositionAndPercentTable) {
       {"beyond the extent kept", 100, 6, kvsWin95, kNone, {{PosX, 500}}, 500, 100},
       {"beyond the extent clamped, v1", 100, 6, kvsWin95, kV1, {{PosX, 500}}, 90, 100},
       {"percent clamps the position", 100, 6, kvsWin95, kNone, {{PctX, 200}}, 90, 200},
-      {"next position update brings the percent back", 100, 6, kvsWin95, kNone,
-       {{PctX, 200}, {PosX, 45}}, 45, 50},
+      {"next position update brings the percent back",
+       100,
+       6,
+       kvsWin95,
+       kNone,
+       {{PctX, 200}, {PosX, 45}},
+       45,
+       50},
       // Frame widths and bar widths.
       {"frame 0", 100, 6, kvsWin31, kNone, {{PosX, 47}}, 47, 50},
       {"frame 1 inset", 100, 6, kvsInset, kNone, {{PosX, 46}}, 46, 50},
@@ -247,8 +253,8 @@ TEST_F(SplitTest, StorageFollowsSaveAsPercent) {
   auto* s = NewSplit();
   PPropInfo props[] = {GetPropInfo(s, "PositionX"), GetPropInfo(s, "PositionY"),
                        GetPropInfo(s, "PercentX"), GetPropInfo(s, "PercentY")};
-  const TkvsOptions positions[] = {{}, {kvsHideInvisible}, {kvsVer1Compat},
-                                   {kvsHideInvisible, kvsVer1Compat}};
+  const TkvsOptions positions[] = {
+      {}, {kvsHideInvisible}, {kvsVer1Compat}, {kvsHideInvisible, kvsVer1Compat}};
   const TkvsOptions percents[] = {{kvsSaveAsPercent},
                                   {kvsSaveAsPercent, kvsHideInvisible, kvsVer1Compat}};
   auto check = [&](TkvsOptions options, bool positionsStored) {

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <vcl/Host.h>
 
 #include <string>
 #include <vector>
 
 #include "fixture.h"
-#include <vcl/Host.h>
 
 namespace screentest {
 

@@ -89,10 +89,10 @@ TEST_F(SplitTest, StyleResolutionTable) {
     int32_t frame;
   };
   const Case cases[] = {
-      {kvsAuto, true, kvsWin95, 2},   {kvsAuto, false, kvsWin31, 0},
-      {kvsWin31, true, kvsWin31, 0},  {kvsWin95, false, kvsWin95, 2},
-      {kvsInset, true, kvsInset, 1},  {kvsGroove, true, kvsGroove, 1},
-      {kvsWin97, true, kvsWin97, 2},  {kvsWin97, false, kvsWin97, 2},
+      {kvsAuto, true, kvsWin95, 2},  {kvsAuto, false, kvsWin31, 0},
+      {kvsWin31, true, kvsWin31, 0}, {kvsWin95, false, kvsWin95, 2},
+      {kvsInset, true, kvsInset, 1}, {kvsGroove, true, kvsGroove, 1},
+      {kvsWin97, true, kvsWin97, 2}, {kvsWin97, false, kvsWin97, 2},
   };
   auto* s = NewSplit();
   auto* p = NewPane(s);
@@ -394,13 +394,13 @@ std::vector<std::string> Names(const std::vector<PPropInfo>& props) {
 // The split's own published properties, in declaration order. Hint is
 // declared again but keeps its inherited place.
 const std::vector<std::string> kSplitProps = {
-    "AutoUpdate",  "BarWidth",    "SyncScroll",  "Style",       "BorderStyle", "AboutReg",
-    "Locked",      "Align",       "Color",       "ParentColor", "ParentCtl3D", "ParentShowHint",
-    "ParentFont",  "ShowHint",    "Font",        "Ctl3D",       "Visible",    "TabStop",
-    "TabOrder",    "DragMode",    "DragCursor",  "OnResize",    "OnClick",    "OnDragDrop",
-    "OnDragOver",  "OnEndDrag",   "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",
-    "OnKeyUp",     "OnMouseDown", "OnMouseMove", "OnMouseUp",   "PositionX",  "PositionY",
-    "PercentX",    "PercentY",    "Orientation", "Options",     "OnChange"};
+    "AutoUpdate", "BarWidth",    "SyncScroll",  "Style",       "BorderStyle", "AboutReg",
+    "Locked",     "Align",       "Color",       "ParentColor", "ParentCtl3D", "ParentShowHint",
+    "ParentFont", "ShowHint",    "Font",        "Ctl3D",       "Visible",     "TabStop",
+    "TabOrder",   "DragMode",    "DragCursor",  "OnResize",    "OnClick",     "OnDragDrop",
+    "OnDragOver", "OnEndDrag",   "OnEnter",     "OnExit",      "OnKeyDown",   "OnKeyPress",
+    "OnKeyUp",    "OnMouseDown", "OnMouseMove", "OnMouseUp",   "PositionX",   "PositionY",
+    "PercentX",   "PercentY",    "Orientation", "Options",     "OnChange"};
 
 std::vector<std::string> ExpectedSplitProps() {
   // What the platform publishes for every windowed control comes first.
@@ -439,18 +439,30 @@ TEST(SplitProps, TypesAndDefaults) {
     TTypeKind kind;
   };
   const Case cases[] = {
-      {"AutoUpdate", NoDefault, tkEnumeration}, {"BarWidth", 6, tkInteger},
-      {"BorderStyle", bsSingle, tkEnumeration}, {"SyncScroll", NoDefault, tkEnumeration},
-      {"Style", NoDefault, tkEnumeration},      {"Locked", 0, tkEnumeration},
-      {"Align", alNone, tkEnumeration},         {"Color", clBtnFace, tkInteger},
-      {"ParentColor", 1, tkEnumeration},        {"ParentCtl3D", 1, tkEnumeration},
-      {"ParentShowHint", 1, tkEnumeration},     {"ParentFont", 1, tkEnumeration},
-      {"ShowHint", NoDefault, tkEnumeration},   {"Ctl3D", NoDefault, tkEnumeration},
-      {"Visible", 1, tkEnumeration},            {"TabStop", 0, tkEnumeration},
-      {"TabOrder", -1, tkInteger},              {"DragMode", dmManual, tkEnumeration},
-      {"DragCursor", crDrag, tkInteger},        {"PositionX", NoDefault, tkInteger},
-      {"PositionY", NoDefault, tkInteger},      {"PercentX", NoDefault, tkInteger},
-      {"PercentY", NoDefault, tkInteger},       {"Orientation", NoDefault, tkEnumeration},
+      {"AutoUpdate", NoDefault, tkEnumeration},
+      {"BarWidth", 6, tkInteger},
+      {"BorderStyle", bsSingle, tkEnumeration},
+      {"SyncScroll", NoDefault, tkEnumeration},
+      {"Style", NoDefault, tkEnumeration},
+      {"Locked", 0, tkEnumeration},
+      {"Align", alNone, tkEnumeration},
+      {"Color", clBtnFace, tkInteger},
+      {"ParentColor", 1, tkEnumeration},
+      {"ParentCtl3D", 1, tkEnumeration},
+      {"ParentShowHint", 1, tkEnumeration},
+      {"ParentFont", 1, tkEnumeration},
+      {"ShowHint", NoDefault, tkEnumeration},
+      {"Ctl3D", NoDefault, tkEnumeration},
+      {"Visible", 1, tkEnumeration},
+      {"TabStop", 0, tkEnumeration},
+      {"TabOrder", -1, tkInteger},
+      {"DragMode", dmManual, tkEnumeration},
+      {"DragCursor", crDrag, tkInteger},
+      {"PositionX", NoDefault, tkInteger},
+      {"PositionY", NoDefault, tkInteger},
+      {"PercentX", NoDefault, tkInteger},
+      {"PercentY", NoDefault, tkInteger},
+      {"Orientation", NoDefault, tkEnumeration},
       {"Options", NoDefault, tkSet},
   };
   for (const Case& c : cases) {
@@ -486,8 +498,7 @@ TYPED_TEST(SplitDefaults, StoredRules) {
     EXPECT_TRUE(Written(s, name)) << name;
   // At their defaults: not written.
   for (const char* name : {"BarWidth", "BorderStyle", "Locked", "Align", "Visible", "TabStop",
-                           "DragMode", "DragCursor", "ParentCtl3D", "ParentShowHint",
-                           "ParentFont"})
+                           "DragMode", "DragCursor", "ParentCtl3D", "ParentShowHint", "ParentFont"})
     EXPECT_FALSE(Written(s, name)) << name;
   // Positions, not percentages, without kvsSaveAsPercent.
   EXPECT_TRUE(Written(s, "PositionX"));

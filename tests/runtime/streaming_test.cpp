@@ -41,7 +41,6 @@ std::string AboutSplitRecord() {
   return b.b;
 }
 
-
 std::vector<std::string> Names(const TkvCustomSplit* s) {
   std::vector<std::string> out;
   for (int32_t i = 0; i < s->PaneCount(); ++i) out.push_back(s->Panes(i)->Name());
@@ -59,7 +58,8 @@ class Streaming : public SplitTest {
   void SetUp() override {
     SplitTest::SetUp();
     // The registrations that the package's Register makes at design time.
-    RegisterClasses({&TForm::StaticClass(), &TruVezuz::StaticClass(), &TkvQuadSplit::StaticClass()});
+    RegisterClasses(
+        {&TForm::StaticClass(), &TruVezuz::StaticClass(), &TkvQuadSplit::StaticClass()});
   }
   // A form holding one split with its panes, laid out in a shown window.
   TForm* NewRoot(const std::string& name = "Root") {
@@ -242,11 +242,19 @@ TEST_F(Streaming, LegacyBarPositionSetsBothPositions) {
 }
 
 TEST_F(Streaming, DiscardedLegacyNamesConsumeValuesOfAnyType) {
-  const char* values[] = {"clRed", "12", "-300", "True", "False", "'text'", "[a, b]",
-                          "( 1 'two' (3) )", " 1.50000000000000000000E+0000", "{0A0B}",
+  const char* values[] = {"clRed",
+                          "12",
+                          "-300",
+                          "True",
+                          "False",
+                          "'text'",
+                          "[a, b]",
+                          "( 1 'two' (3) )",
+                          " 1.50000000000000000000E+0000",
+                          "{0A0B}",
                           "<\n item\n  X = 1\n end>"};
-  for (const char* name : {"PaneTabOrder", "AutoScroll", "BarColor", "BarPosition.X",
-                           "BarPosition.Y"}) {
+  for (const char* name :
+       {"PaneTabOrder", "AutoScroll", "BarColor", "BarPosition.X", "BarPosition.Y"}) {
     for (const char* v : values) {
       SCOPED_TRACE(std::string(name) + " = " + v);
       std::string lines = std::string("    ") + name + " = " + v + "\n    PositionX = 77\n";

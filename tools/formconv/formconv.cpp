@@ -48,10 +48,11 @@ int main(int argc, char** argv) {
     source.LoadFromFile(in);
     TStreamOriginalFormat from = TestStreamFormat(&source);
     if (from == sofUnknown)
-      throw EReadError("Illegal stream image: neither the signature TPF0 nor a text form "
-                       "(object, inherited or inline) at offset 0");
-    TStreamOriginalFormat target =
-        to.empty() ? (from == sofBinary ? sofText : sofBinary) : (to == "text" ? sofText : sofBinary);
+      throw EReadError(
+          "Illegal stream image: neither the signature TPF0 nor a text form "
+          "(object, inherited or inline) at offset 0");
+    TStreamOriginalFormat target = to.empty() ? (from == sofBinary ? sofText : sofBinary)
+                                              : (to == "text" ? sofText : sofBinary);
     // Through binary both ways, so that the input is checked whatever the
     // target: text to text comes out in the platform's own layout.
     TMemoryStream binary;

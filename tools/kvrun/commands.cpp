@@ -1,9 +1,9 @@
 #include "commands.h"
-#include "screen_commands.h"
 
 #include <algorithm>
 
 #include "props.h"
+#include "screen_commands.h"
 #include "script.h"
 #include "ziVivire.h"
 
@@ -69,8 +69,7 @@ void RunForm(Host& host, const CommandLine& line) {
   form->SetClientHeight(height);
   // The client area's top-left corner goes to screen point (0, 0).
   const TPoint origin = form->ClientOrigin();
-  form->SetBounds(form->Left() - origin.X, form->Top() - origin.Y, form->Width(),
-                  form->Height());
+  form->SetBounds(form->Left() - origin.X, form->Top() - origin.Y, form->Width(), form->Height());
 }
 
 // ---------------------------------------------------------------------------
@@ -202,14 +201,14 @@ const std::map<std::string, Command>& Commands() {
   RegisterHostClasses();
   static const std::map<std::string, Command> commands = [] {
     std::map<std::string, Command> table = {
-      {"form", {"form NAME W H", {3}, false, false, RunForm}},
-      {"create", {"create CLASS NAME PARENT [L T W H]", {3, 7}, false, false, RunCreate}},
-      {"set", {"set NAME.PROP VALUE", {2}, false, false, RunSet}},
-      {"get", {"get NAME.PROP", {1}, false, false, RunGet}},
-      {"call", {"call NAME.METHOD ARGS", {1}, true, false, RunCall}},
-      {"bounds", {"bounds NAME", {1}, false, false, RunBounds}},
-      {"free", {"free NAME", {1}, false, false, RunFree}},
-      {"print", {"print TEXT", {}, false, true, RunPrint}},
+        {"form", {"form NAME W H", {3}, false, false, RunForm}},
+        {"create", {"create CLASS NAME PARENT [L T W H]", {3, 7}, false, false, RunCreate}},
+        {"set", {"set NAME.PROP VALUE", {2}, false, false, RunSet}},
+        {"get", {"get NAME.PROP", {1}, false, false, RunGet}},
+        {"call", {"call NAME.METHOD ARGS", {1}, true, false, RunCall}},
+        {"bounds", {"bounds NAME", {1}, false, false, RunBounds}},
+        {"free", {"free NAME", {1}, false, false, RunFree}},
+        {"print", {"print TEXT", {}, false, true, RunPrint}},
     };
     for (const auto& [word, command] : ScreenCommands()) table.emplace(word, command);
     return table;

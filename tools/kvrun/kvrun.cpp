@@ -2,6 +2,8 @@
 // the command table, runs its handler and then the message loop.
 #include "kvrun.h"
 
+#include <vcl/Host.h>
+
 #include <algorithm>
 #include <istream>
 #include <ostream>
@@ -9,7 +11,6 @@
 #include "commands.h"
 #include "host.h"
 #include "script.h"
-#include <vcl/Host.h>
 
 namespace kvrun {
 

@@ -10,7 +10,6 @@ namespace kvrun {
 // Runs the script read from `in`; `fileName` names it in error messages.
 // Answers go to `out`, errors to `err`. Returns the exit status: 0, or 1
 // after a bad line.
-int RunScript(std::istream& in, const std::string& fileName, std::ostream& out,
-              std::ostream& err);
+int RunScript(std::istream& in, const std::string& fileName, std::ostream& out, std::ostream& err);
 
 }  // namespace kvrun

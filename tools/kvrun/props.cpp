@@ -97,16 +97,17 @@ const std::map<std::string, SplitMember>& SplitMembers() {
           return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")";
         }}},
       {"actualstyle",
-       {false,
-        [](TkvCustomSplit& s, int32_t) {
-          return GetEnumName(TTypeOf<TkvsStyle>::Info(), s.ActualStyle());
-        }}},
+       {false, [](TkvCustomSplit& s,
+                  int32_t) { return GetEnumName(TTypeOf<TkvsStyle>::Info(), s.ActualStyle()); }}},
       {"framewidth",
        {false, [](TkvCustomSplit& s, int32_t) { return std::to_string(s.FrameWidth()); }}},
       {"mouseover",
-       {false, [](TkvCustomSplit& s, int32_t) { return std::string(s.MouseOver() ? "True" : "False"); }}},
-      {"getvbarrect", {false, [](TkvCustomSplit& s, int32_t) { return RectText(s.GetVBarRect()); }}},
-      {"gethbarrect", {false, [](TkvCustomSplit& s, int32_t) { return RectText(s.GetHBarRect()); }}},
+       {false,
+        [](TkvCustomSplit& s, int32_t) { return std::string(s.MouseOver() ? "True" : "False"); }}},
+      {"getvbarrect",
+       {false, [](TkvCustomSplit& s, int32_t) { return RectText(s.GetVBarRect()); }}},
+      {"gethbarrect",
+       {false, [](TkvCustomSplit& s, int32_t) { return RectText(s.GetHBarRect()); }}},
   };
   return members;
 }
@@ -124,8 +125,7 @@ std::optional<std::string> ReadSplitMember(TkvCustomSplit& split, const std::str
   if (it == SplitMembers().end()) return std::nullopt;
   const SplitMember& m = it->second;
   if (m.Indexed != index.has_value())
-    throw BadLine{m.Indexed ? name + " needs an index: " + name + "(I)"
-                            : name + " takes no index"};
+    throw BadLine{m.Indexed ? name + " needs an index: " + name + "(I)" : name + " takes no index"};
   return m.Read(split, index ? ParseInt(*index) : 0);
 }
 

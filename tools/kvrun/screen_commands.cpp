@@ -1,10 +1,11 @@
 #include "screen_commands.h"
 
+#include <vcl/Host.h>
+
 #include <cstdio>
 
 #include "script.h"
 #include "ziVivire.h"
-#include <vcl/Host.h>
 
 namespace kvrun {
 
@@ -36,7 +37,8 @@ void RunScreen(Host&, const CommandLine& line) {
   const int32_t h = ParseInt(line.Args[1]);
   if (w <= 0 || h <= 0) throw BadLine{"the screen needs a positive width and height"};
   if (w > os::kMaxScreenSide || h > os::kMaxScreenSide)
-    throw BadLine{"the screen's width and height are at most " + std::to_string(os::kMaxScreenSide)};
+    throw BadLine{"the screen's width and height are at most " +
+                  std::to_string(os::kMaxScreenSide)};
   if (!os::SetScreenSize(w, h)) throw BadLine{"screen must come before the first form"};
 }
 

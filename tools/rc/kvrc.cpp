@@ -51,9 +51,7 @@ std::string Trim(const std::string& s) {
   return s.substr(a, e - a);
 }
 
-bool IsComment(const std::string& t) {
-  return t.empty() || t[0] == '#' || t.rfind("//", 0) == 0;
-}
+bool IsComment(const std::string& t) { return t.empty() || t[0] == '#' || t.rfind("//", 0) == 0; }
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -147,8 +145,8 @@ Bytes CursorData(const CursorImage& img) {
   PutWord(b, 1);
   PutWord(b, 1);
   for (int i = 0; i < 6; ++i) PutDword(b, 0);  // compression, sizes, resolution, colours
-  PutDword(b, 0x00000000);  // palette: black
-  PutDword(b, 0x00FFFFFF);  //          white
+  PutDword(b, 0x00000000);                     // palette: black
+  PutDword(b, 0x00FFFFFF);                     //          white
   Bytes xorMask, andMask;
   for (int y = kCursorSize - 1; y >= 0; --y) {
     for (int byte = 0; byte < kCursorSize / 8; ++byte) {
@@ -192,8 +190,7 @@ Bytes CursorGroup(uint16_t imageId, size_t imageSize) {
 // and becomes a 24-bit bottom-up DIB.
 
 Bytes BitmapFromBmp(const Bytes& file, const std::string& path) {
-  if (file.size() < 14 + 40 || file[0] != 'B' || file[1] != 'M')
-    Fail(path, 1, "not a BMP file");
+  if (file.size() < 14 + 40 || file[0] != 'B' || file[1] != 'M') Fail(path, 1, "not a BMP file");
   return Bytes(file.begin() + 14, file.end());
 }
 
@@ -325,8 +322,8 @@ Script ReadScript(const std::string& path) {
       r.name = Upper(w[0]);
     const std::string key = type + " " + (r.name.empty() ? "#" + w[0] : r.name);
     if (seen.count(key))
-      Fail(path, lineNo, "the " + key + " resource was defined on line " +
-                             std::to_string(seen[key]));
+      Fail(path, lineNo,
+           "the " + key + " resource was defined on line " + std::to_string(seen[key]));
     seen[key] = lineNo;
 
     if (type == "CURSOR") {
@@ -442,11 +439,11 @@ int main(int argc, char** argv) {
       ok = false;
     if (!ok) return Usage();
   }
-  if (module.empty() || output.empty() || script.empty() || !IsIdentifier(instance))
-    return Usage();
+  if (module.empty() || output.empty() || script.empty() || !IsIdentifier(instance)) return Usage();
   try {
     const Script s = ReadScript(script);
-    const std::string code = Generate(s, module, instance, script.substr(script.find_last_of('/') + 1));
+    const std::string code =
+        Generate(s, module, instance, script.substr(script.find_last_of('/') + 1));
     {
       std::ofstream out(output, std::ios::binary);
       out << code;

@@ -454,7 +454,7 @@ class TReader : public TFiler {
   std::string ReadIdent();
   std::string ReadString();  // also wide strings, converted to code page 1252
   std::u16string ReadWideString();
-  std::string ReadStr();     // a bare short string (names)
+  std::string ReadStr();  // a bare short string (names)
   long double ReadFloat();
   float ReadSingle();
   double ReadDate();

@@ -75,8 +75,8 @@ COLORREF ColorToRGB(TColor color);
 VCL_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut)
 VCL_SET(TFontStyles, TFontStyle)
 VCL_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed)
-VCL_ENUM(TBrushStyle, bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal,
-         bsCross, bsDiagCross)
+VCL_ENUM(TBrushStyle, bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross,
+         bsDiagCross)
 VCL_ENUM(TPenStyle, psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame)
 using TFontCharset = uint8_t;
 

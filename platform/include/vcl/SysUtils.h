@@ -22,16 +22,16 @@ class Exception : public TObject, public std::exception {
 };
 
 // Declares an exception class with the platform's name and ancestry.
-#define VCL_EXCEPTION(Name, Parent)                                                 \
-  class Name : public Parent {                                                      \
-   public:                                                                          \
-    using inherited = Parent;                                                       \
-    using Parent::Parent;                                                           \
-    static const TClassInfo& StaticClass() {                                        \
+#define VCL_EXCEPTION(Name, Parent)                                                    \
+  class Name : public Parent {                                                         \
+   public:                                                                             \
+    using inherited = Parent;                                                          \
+    using Parent::Parent;                                                              \
+    static const TClassInfo& StaticClass() {                                           \
       static const TClassInfo info = TClassInfo::Plain(#Name, &Parent::StaticClass()); \
-      return info;                                                                  \
-    }                                                                               \
-    TClass ClassType() const override { return &StaticClass(); }                    \
+      return info;                                                                     \
+    }                                                                                  \
+    TClass ClassType() const override { return &StaticClass(); }                       \
   };
 
 VCL_EXCEPTION(EAbort, Exception)

@@ -39,10 +39,10 @@ struct TMessage {
 
 // Declares the class-information members of a platform class. `inherited`
 // names the base class, as the platform's own methods call it.
-#define VCL_CLASS(Self, Parent)                               \
- public:                                                      \
-  using inherited = Parent;                                   \
-  static const TClassInfo& StaticClass();                     \
+#define VCL_CLASS(Self, Parent)           \
+ public:                                  \
+  using inherited = Parent;               \
+  static const TClassInfo& StaticClass(); \
   TClass ClassType() const override { return &StaticClass(); }
 
 class TObject {

@@ -73,25 +73,25 @@ PTypeInfo MakeClassTypeInfo(TClass cls);
 PTypeInfo MakeMethodTypeInfo(const char* name);
 
 // Declares an enumeration with the platform's one-byte storage and its names.
-#define VCL_ENUM(Name, ...)                                           \
-  enum Name : uint8_t { __VA_ARGS__ };                                \
-  template <>                                                         \
-  struct TTypeOf<Name> {                                              \
-    static PTypeInfo Info() {                                         \
-      static const PTypeInfo info = MakeEnumTypeInfo(#Name, #__VA_ARGS__); \
-      return info;                                                    \
-    }                                                                 \
-  };
-
-// Declares the type information of a set over an enumeration.
-#define VCL_SET(Name, Enum)                                                \
-  using Name = TSet<Enum>;                                                 \
+#define VCL_ENUM(Name, ...)                                                \
+  enum Name : uint8_t { __VA_ARGS__ };                                     \
   template <>                                                              \
   struct TTypeOf<Name> {                                                   \
     static PTypeInfo Info() {                                              \
-      static const PTypeInfo info = MakeSetTypeInfo(#Name, TTypeOf<Enum>::Info()); \
+      static const PTypeInfo info = MakeEnumTypeInfo(#Name, #__VA_ARGS__); \
       return info;                                                         \
     }                                                                      \
+  };
+
+// Declares the type information of a set over an enumeration.
+#define VCL_SET(Name, Enum)                                                        \
+  using Name = TSet<Enum>;                                                         \
+  template <>                                                                      \
+  struct TTypeOf<Name> {                                                           \
+    static PTypeInfo Info() {                                                      \
+      static const PTypeInfo info = MakeSetTypeInfo(#Name, TTypeOf<Enum>::Info()); \
+      return info;                                                                 \
+    }                                                                              \
   };
 
 template <>
@@ -430,13 +430,9 @@ class TClassBuilder {
     } else if constexpr (std::is_floating_point_v<Val>) {
       p.GetFloat = [get](const TObject* o) { return (static_cast<const T*>(o)->*get)(); };
     } else if constexpr (std::is_pointer_v<Val>) {
-      p.GetObj = [get](const TObject* o) -> TObject* {
-        return (static_cast<const T*>(o)->*get)();
-      };
+      p.GetObj = [get](const TObject* o) -> TObject* { return (static_cast<const T*>(o)->*get)(); };
     } else if constexpr (typinfo_detail::IsEvent<Val>::value) {
-      p.GetMethod = [get](const TObject* o) {
-        return (static_cast<const T*>(o)->*get)().Method();
-      };
+      p.GetMethod = [get](const TObject* o) { return (static_cast<const T*>(o)->*get)().Method(); };
     } else {
       p.GetOrd = [get](const TObject* o) {
         return typinfo_detail::ToOrd<Val>((static_cast<const T*>(o)->*get)());
@@ -512,7 +508,7 @@ TObject* GetObjectProp(const TObject* obj, const std::string& name);
 TMethod GetMethodProp(const TObject* obj, const std::string& name);
 void SetMethodProp(TObject* obj, const std::string& name, const TMethod& value);
 
-std::string GetEnumName(PTypeInfo type, int64_t value);  // "" when out of range
+std::string GetEnumName(PTypeInfo type, int64_t value);     // "" when out of range
 int GetEnumValue(PTypeInfo type, const std::string& name);  // -1 when unknown; ignores case
 std::string SetToString(PTypeInfo setType, uint32_t bits, bool brackets);
 uint32_t StringToSet(PTypeInfo setType, const std::string& text);  // EPropertyConvertError

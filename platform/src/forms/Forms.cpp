@@ -1,7 +1,8 @@
 #include "vcl/Forms.h"
-#include "vcl/Host.h"
 
 #include <algorithm>
+
+#include "vcl/Host.h"
 
 TApplication* Application = nullptr;
 

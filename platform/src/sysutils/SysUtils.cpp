@@ -43,7 +43,8 @@ std::string FormatOne(const std::string& fmt, char type, int prec, const TVarRec
       if (a.Kind != TVarRec::vtInteger) FormatError(fmt);
       int64_t v = a.I;
       if (type == 'u' && v < 0) v = static_cast<int64_t>(static_cast<uint32_t>(v));
-      std::string digits = std::to_string(v < 0 ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+      std::string digits =
+          std::to_string(v < 0 ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
       // The precision is a minimum number of digits.
       if (prec > 0 && static_cast<int>(digits.size()) < prec)
         digits.insert(0, static_cast<size_t>(prec) - digits.size(), '0');
