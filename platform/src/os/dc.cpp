@@ -3,10 +3,17 @@
 
 #include <algorithm>
 
-#include "os/state.h"
+#include "os/gdi.h"
 
 using namespace os;
 using namespace os::internal;
+
+DeviceContext* os::internal::FindDc(HDC dc) {
+  if (!dc) return nullptr;
+  auto& dcs = Gdi().dcs;
+  auto it = dcs.find(Key(dc));
+  return it == dcs.end() ? nullptr : &it->second;
+}
 
 HDC os::internal::CreateDc(HWND wnd, Area area, bool paint, const Region* updateClient) {
   DeviceContext dc;
@@ -38,15 +45,17 @@ HDC os::internal::CreateDc(HWND wnd, Area area, bool paint, const Region* update
   dc.brushInfo = BrushInfo{false, RGB(255, 255, 255)};
   dc.penInfo = PenInfo{false, RGB(0, 0, 0), 1};
   const HDC h = NewHandle<HDC>();
-  S().dcs.emplace(Key(h), std::move(dc));
+  Gdi().dcs.emplace(Key(h), std::move(dc));
   return h;
 }
 
 void os::internal::ReleaseDcsOf(HWND wnd) {
-  std::erase_if(S().dcs, [&](const auto& entry) { return entry.second.wnd == wnd; });
+  std::erase_if(Gdi().dcs, [&](const auto& entry) { return entry.second.wnd == wnd; });
 }
 
-int ReleaseDC(HWND, HDC dc) { return S().dcs.erase(Key(dc)) ? 1 : 0; }
+void os::internal::ReleaseAllDcs() { Gdi().dcs.clear(); }
+
+int ReleaseDC(HWND, HDC dc) { return Gdi().dcs.erase(Key(dc)) ? 1 : 0; }
 
 Region os::internal::EffectiveClip(const DeviceContext& dc) {
   if (dc.wnd && !Find(dc.wnd)) return Region();

@@ -10,7 +10,7 @@
 
 #include "os/nonclient.h"
 #include "os/paint_queue.h"
-#include "os/state.h"
+#include "os/queue.h"
 
 using namespace os;
 using namespace os::internal;
@@ -27,18 +27,18 @@ MSG MakeMsg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = GetTickCount();
-  m.pt = S().cursorPos;
+  m.pt = os::CursorPos();
   return m;
 }
 
 Timer* FindTimer(HWND h, uintptr_t id) {
-  for (Timer& t : S().timers)
+  for (Timer& t : Queue().timers)
     if (t.wnd == h && t.id == id) return &t;
   return nullptr;
 }
 
 Timer* DueTimer(HWND filter) {
-  State& s = S();
+  QueueState& s = Queue();
   Timer* best = nullptr;
   for (Timer& t : s.timers) {
     if (t.due > s.clock || !MatchesWindowFilter(t.wnd, filter)) continue;
@@ -81,19 +81,19 @@ LRESULT SendMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (h && !Find(h)) return FALSE;
-  S().queue.push_back(MakeMsg(h, msg, wParam, lParam));
+  Queue().queue.push_back(MakeMsg(h, msg, wParam, lParam));
   return TRUE;
 }
 
 void PostQuitMessage(int exitCode) {
-  State& s = S();
+  QueueState& s = Queue();
   s.quitPosted = true;
   s.quitCode = exitCode;
 }
 
 BOOL PeekMessage(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   if (!msg) return FALSE;
-  State& s = S();
+  QueueState& s = Queue();
   const bool remove = (removeFlags & PM_REMOVE) != 0;
   const bool threadOnly = wnd == reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
   if (wnd && !threadOnly && !Find(wnd)) return FALSE;
@@ -111,7 +111,7 @@ BOOL PeekMessage(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT remove
   }
   if (!threadOnly && InRange(WM_PAINT, filterMin, filterMax)) {
     PaintDesktop();
-    PaintPendingFrames(s.desktop);
+    PaintPendingFrames(GetDesktopWindow());
     if (HWND h = ThePaintQueue().Next(wnd)) {
       *msg = MakeMsg(h, WM_PAINT, 0, 0);
       return TRUE;
@@ -190,7 +190,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR: {
       if (w->style & WS_CHILD) {
         const HWND parent = w->parent;
-        if (parent != S().desktop && SendMessage(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+        if (parent != GetDesktopWindow() && SendMessage(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
         if (!(w = Find(h))) return FALSE;
       }
       if (LOWORD(lParam) == HTCLIENT && w->cls->wc.hCursor) SetCursor(w->cls->wc.hCursor);
@@ -239,7 +239,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 // Timers and the clock
 
 uintptr_t SetTimer(HWND h, uintptr_t id, UINT elapse, TIMERPROC proc) {
-  State& s = S();
+  QueueState& s = Queue();
   if (h && !Find(h)) return 0;
   // As the system does, very short periods are raised to 10 ms.
   elapse = std::clamp<UINT>(elapse, 10, 0x7FFFFFFF);
@@ -259,22 +259,32 @@ uintptr_t SetTimer(HWND h, uintptr_t id, UINT elapse, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND h, uintptr_t id) {
-  auto& timers = S().timers;
+  auto& timers = Queue().timers;
   const auto n = std::erase_if(timers, [&](const Timer& t) { return t.wnd == h && t.id == id; });
   return n ? TRUE : FALSE;
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(S().clock); }
+DWORD GetTickCount() { return static_cast<DWORD>(Queue().clock); }
 
 namespace {
 
 // A window that goes away takes its queued messages and its timers with it.
 [[maybe_unused]] const bool kListening = AddWindowListener(WindowListener{
     [](HWND h) {
-      std::erase_if(S().timers, [&](const Timer& t) { return t.wnd == h; });
-      std::erase_if(S().queue, [&](const MSG& m) { return m.hwnd == h; });
+      std::erase_if(Queue().timers, [&](const Timer& t) { return t.wnd == h; });
+      std::erase_if(Queue().queue, [&](const MSG& m) { return m.hwnd == h; });
     },
-    nullptr, nullptr});
+    nullptr,
+    [] {
+      // Timer ids and their creation order keep counting across resets.
+      QueueState& s = Queue();
+      s.queue.clear();
+      s.quitPosted = false;
+      s.quitCode = 0;
+      s.timers.clear();
+      s.clock = 0;
+      s.messageBoxHook = nullptr;
+    }});
 
 }  // namespace
 
@@ -282,19 +292,26 @@ namespace {
 // Message boxes
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  const os::MessageBoxHook hook = S().messageBoxHook;
+  const os::MessageBoxHook hook = Queue().messageBoxHook;
   return hook ? hook(owner, text, caption, type) : DefaultMessageBox(owner, text, caption, type);
 }
 
 // ---------------------------------------------------------------------------
 // Host interface
 
+QueueState& os::internal::Queue() {
+  static auto* state = new QueueState;
+  return *state;
+}
+
+uint64_t os::internal::Clock() { return Queue().clock; }
+
 namespace os {
 
-void AdvanceClock(DWORD ms) { S().clock += ms; }
+void AdvanceClock(DWORD ms) { Queue().clock += ms; }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
-  State& s = S();
+  QueueState& s = Queue();
   const MessageBoxHook previous = s.messageBoxHook;
   s.messageBoxHook = hook;
   return previous;

@@ -93,12 +93,10 @@ GdiObject* FindRegion(HRGN rgn) {
 }
 
 HRGN NewRegion(Region r) {
-  const HRGN h = NewHandle<HRGN>();
   GdiObject obj;
   obj.kind = GdiKind::Region;
   obj.region = std::move(r);
-  S().objects.emplace(Key(h), std::move(obj));
-  return h;
+  return static_cast<HRGN>(AddObject(std::move(obj)));
 }
 
 }  // namespace

@@ -76,21 +76,6 @@ Window* FindNonDesktop(HWND h) {
 
 bool IsDesktop(const Window* w) { return w->handle == S().desktop; }
 
-DeviceContext* FindDc(HDC dc) {
-  if (!dc) return nullptr;
-  auto& dcs = S().dcs;
-  auto it = dcs.find(Key(dc));
-  return it == dcs.end() ? nullptr : &it->second;
-}
-
-GdiObject* FindObject(HGDIOBJ obj) {
-  if (!obj) return nullptr;
-  EnsureStockObjects();
-  auto& objects = S().objects;
-  auto it = objects.find(Key(obj));
-  return it == objects.end() ? nullptr : &it->second;
-}
-
 TPoint ClientOrigin(const Window* w) {
   int64_t x = 0;
   int64_t y = 0;

@@ -1,6 +1,7 @@
-// The window system's private state: the window table, classes, the message
-// queue, timers, device contexts and GDI objects. Handles are ids looked up in
-// tables, never pointers, so a stale handle finds nothing instead of freed
+// The window layer's private state (the window table, classes, the handle
+// counter) and the types the layers share. Each layer above keeps its own
+// state in its own header: gdi.h, queue.h, input.h. Handles are ids looked up
+// in tables, never pointers, so a stale handle finds nothing instead of freed
 // memory. Everything runs on the one GUI thread.
 #pragma once
 
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
@@ -64,15 +64,6 @@ struct Window {
   SCROLLINFO vscroll{sizeof(SCROLLINFO), 0, 0, 0, 0, 0, 0};
 };
 
-struct Timer {
-  HWND wnd = nullptr;
-  uintptr_t id = 0;
-  UINT elapse = 0;
-  uint64_t due = 0;
-  TIMERPROC proc = nullptr;
-  uint64_t seq = 0;  // creation order, for a stable choice among timers due together
-};
-
 // Attributes of the objects selected into a device context, copied at
 // selection so that deleting the object later cannot leave the DC dangling.
 struct BrushInfo {
@@ -124,42 +115,9 @@ struct State {
   ATOM nextAtom = 0xC000;
   HWND desktop = nullptr;
 
-  std::deque<MSG> queue;
-  bool quitPosted = false;
-  int quitCode = 0;
-
-  std::vector<Timer> timers;
-  uintptr_t nextTimerId = 1;
-  uint64_t timerSeq = 0;
-  uint64_t clock = 0;  // virtual milliseconds
-
-  HWND capture = nullptr;
-  HCURSOR cursor = nullptr;
-  TPoint cursorPos;
-  // Mouse buttons (left, right, middle) and modifier keys held down.
-  bool buttonDown[3] = {};
-  bool shiftDown = false;
-  bool controlDown = false;
-  // The last button press, for telling a double click.
-  struct Press {
-    bool valid = false;
-    HWND wnd = nullptr;
-    int button = 0;
-    uint64_t time = 0;
-    TPoint pt;
-  } lastPress;
-  MessageBoxHook messageBoxHook = nullptr;
-
   // Bumped whenever a children list, a window's place or size, or its
   // visibility changes: what the clipping of windows depends on.
   uint64_t layoutEpoch = 0;
-
-  std::unordered_map<uintptr_t, DeviceContext> dcs;
-  std::unordered_map<uintptr_t, GdiObject> objects;
-  bool stockMade = false;
-  HGDIOBJ stock[18] = {};
-  HBRUSH sysBrushes[25] = {};
-
 };
 
 // The one state, created on first use and never destroyed, so that calls made
@@ -186,6 +144,8 @@ Window* FindNonDesktop(HWND h);
 bool IsDesktop(const Window* w);
 DeviceContext* FindDc(HDC dc);
 GdiObject* FindObject(HGDIOBJ obj);
+// Enters a new GDI object into the table and returns its handle.
+HGDIOBJ AddObject(GdiObject obj);
 
 // Geometry in screen coordinates.
 TPoint ClientOrigin(const Window* w);
@@ -228,6 +188,8 @@ void MarkFrame(Window* w);
 // Device contexts.
 HDC CreateDc(HWND wnd, Area area, bool paint, const Region* updateClient);
 void ReleaseDcsOf(HWND wnd);
+// Releases every DC (the window system is being reset).
+void ReleaseAllDcs();
 
 // The deepest window under a screen point (as WindowFromPoint) and its
 // WM_NCHITTEST answer; 0 and HTNOWHERE over no window.

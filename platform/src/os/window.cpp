@@ -853,20 +853,7 @@ void os::ResetWindowSystem() {
   ++s.layoutEpoch;
   NotifyReset();
   s.classes.clear();
-  s.queue.clear();
-  s.quitPosted = false;
-  s.quitCode = 0;
-  s.timers.clear();
-  s.clock = 0;
-  s.capture = nullptr;
-  s.cursor = nullptr;
-  s.cursorPos = TPoint{};
-  std::fill(std::begin(s.buttonDown), std::end(s.buttonDown), false);
-  s.shiftDown = false;
-  s.controlDown = false;
-  s.lastPress = State::Press{};
-  s.messageBoxHook = nullptr;
-  s.dcs.clear();
+  ReleaseAllDcs();
   TheScreen().Reset(TheScreen().Width(), TheScreen().Height(), kBlankPixel);
 }
 
