@@ -29,6 +29,9 @@ namespace {
     },
     nullptr, [] { Input() = InputState{}; }});
 
+// Queued messages carry the cursor position.
+[[maybe_unused]] const bool kCursorPosSource = SetCursorPosSource([] { return Input().cursorPos; });
+
 constexpr UINT kDoubleClickTime = 500;
 
 enum class Event { Move, Down, Up };

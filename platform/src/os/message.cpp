@@ -20,6 +20,8 @@ namespace {
 
 bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
 
+TPoint (*cursorPosSource)() = nullptr;
+
 MSG MakeMsg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m;
   m.hwnd = h;
@@ -27,7 +29,7 @@ MSG MakeMsg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = GetTickCount();
-  m.pt = os::CursorPos();
+  m.pt = cursorPosSource ? cursorPosSource() : TPoint{};
   return m;
 }
 
@@ -69,15 +71,7 @@ int DefaultMessageBox(HWND, const char* text, const char* caption, UINT type) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Sending and posting
-
-LRESULT SendMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Window* w = Find(h);
-  if (!w) return 0;
-  if (msg == WM_PAINT) ++w->paintCount;
-  const WNDPROC proc = w->proc;
-  return proc ? proc(h, msg, wParam, lParam) : DefWindowProc(h, msg, wParam, lParam);
-}
+// Posting
 
 BOOL PostMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (h && !Find(h)) return FALSE;
@@ -305,6 +299,18 @@ QueueState& os::internal::Queue() {
 }
 
 uint64_t os::internal::Clock() { return Queue().clock; }
+
+namespace {
+
+// The window layer calls the default window procedure through this.
+[[maybe_unused]] const bool kDefaultProc = SetDefaultWindowProc(DefWindowProc);
+
+}  // namespace
+
+bool os::internal::SetCursorPosSource(TPoint (*source)()) {
+  cursorPosSource = source;
+  return true;
+}
 
 namespace os {
 

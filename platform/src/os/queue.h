@@ -38,4 +38,9 @@ QueueState& Queue();
 // The virtual clock in milliseconds, without the wrap of GetTickCount.
 uint64_t Clock();
 
+// Where queued messages take the cursor position from: the input layer
+// registers it at start-up (until then the position is 0, 0). Returns true so
+// that it can initialise a constant.
+bool SetCursorPosSource(TPoint (*source)());
+
 }  // namespace os::internal

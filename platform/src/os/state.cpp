@@ -9,7 +9,7 @@ LRESULT DesktopProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     PaintDesktop();
     return 0;
   }
-  return DefWindowProc(wnd, msg, wParam, lParam);
+  return CallDefaultWindowProc(wnd, msg, wParam, lParam);
 }
 
 State* MakeState() {
@@ -35,7 +35,18 @@ std::vector<WindowListener>& Listeners() {
   return *listeners;
 }
 
+WNDPROC defaultWindowProc = nullptr;
+
 }  // namespace
+
+bool SetDefaultWindowProc(WNDPROC proc) {
+  defaultWindowProc = proc;
+  return true;
+}
+
+LRESULT CallDefaultWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return defaultWindowProc ? defaultWindowProc(h, msg, wParam, lParam) : 0;
+}
 
 bool AddWindowListener(const WindowListener& listener) {
   Listeners().push_back(listener);

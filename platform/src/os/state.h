@@ -195,6 +195,12 @@ void ReleaseAllDcs();
 // WM_NCHITTEST answer; 0 and HTNOWHERE over no window.
 HWND HitTestPoint(TPoint screenPoint, LRESULT* code);
 
+// The default window procedure, which the message layer registers at
+// start-up (returns true so that it can initialise a constant), and a call to
+// it (0 while none is registered).
+bool SetDefaultWindowProc(WNDPROC proc);
+LRESULT CallDefaultWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+
 // What the window tree tells the layers above it (painting, the message
 // queue, timers, input), which register here at start-up: the tree calls
 // them and never those layers directly.

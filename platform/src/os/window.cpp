@@ -256,6 +256,17 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Sending
+
+LRESULT SendMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Find(h);
+  if (!w) return 0;
+  if (msg == WM_PAINT) ++w->paintCount;
+  const WNDPROC proc = w->proc;
+  return proc ? proc(h, msg, wParam, lParam) : CallDefaultWindowProc(h, msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
 // Classes
 
 ATOM RegisterClass(const WNDCLASS* wc) {
