@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "os/nonclient.h"
+#include "os/paint.h"
 #include "os/paint_queue.h"
 #include "os/queue.h"
 

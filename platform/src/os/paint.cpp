@@ -2,6 +2,7 @@
 // and EndPaint, and the region objects (HRGN).
 #include <vcl/Windows.h>
 
+#include "os/paint.h"
 #include "os/paint_queue.h"
 #include "os/state.h"
 
@@ -98,6 +99,9 @@ HRGN NewRegion(Region r) {
   obj.region = std::move(r);
   return static_cast<HRGN>(AddObject(std::move(obj)));
 }
+
+// The tree's requests to repaint.
+[[maybe_unused]] const bool kPainter = SetPainter(Painter{ExposeScreen, InvalidateScreen, MarkFrame, PaintDesktop});
 
 }  // namespace
 

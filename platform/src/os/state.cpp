@@ -6,7 +6,7 @@ namespace {
 
 LRESULT DesktopProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_PAINT) {
-    PaintDesktop();
+    ThePainter().paintDesktop();
     return 0;
   }
   return CallDefaultWindowProc(wnd, msg, wParam, lParam);
@@ -37,7 +37,19 @@ std::vector<WindowListener>& Listeners() {
 
 WNDPROC defaultWindowProc = nullptr;
 
+Painter& PainterSlot() {
+  static auto* painter = new Painter;
+  return *painter;
+}
+
 }  // namespace
+
+bool SetPainter(const Painter& painter) {
+  PainterSlot() = painter;
+  return true;
+}
+
+const Painter& ThePainter() { return PainterSlot(); }
 
 bool SetDefaultWindowProc(WNDPROC proc) {
   defaultWindowProc = proc;

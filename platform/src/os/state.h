@@ -162,28 +162,27 @@ enum class Area { Window, Client };
 // (screen coordinates), only the part inside it.
 Region VisibleRegion(const Window* w, Area area, bool clipChildren, const Region* within = nullptr);
 
-// Painting internals.
+// How repainting is asked for: Default reaches the children unless the
+// window has WS_CLIPCHILDREN (and applies the same rule below), All reaches
+// every descendant, None only the window.
 enum class ChildMode { Default, All, None };
-// Adds a screen region to the update regions of the window and, as the mode
-// says, of its children: Default reaches the children unless the window has
-// WS_CLIPCHILDREN (and applies the same rule below), All reaches every
-// descendant, None only the window.
-void InvalidateScreen(Window* w, const Region& screen, bool erase, ChildMode mode);
-// Adds the part of a screen region that falls into the window's client area
-// (within its ancestors) to its update region.
-void AddUpdate(Window* w, const Region& screen, bool erase);
-// Exposes a screen region: the window and every visible descendant that it
-// touches (except the subtree of skip) get it added to their update regions.
-void ExposeScreen(HWND root, const Region& screen, HWND skip);
-// Sends WM_PAINT when the window is shown and has something to paint.
-void PaintIfNeeded(HWND h);
-// Paints the desktop's own update region (it belongs to the system).
-void PaintDesktop();
-// Sends WM_NCPAINT to the shown windows whose frame needs painting, parents
-// first.
-void PaintPendingFrames(HWND root);
-// Marks the frame for repainting when the window has one.
-void MarkFrame(Window* w);
+// What the tree asks of the painting layer when windows move, appear or go,
+// which registers it at start-up (until then nothing is repainted).
+struct Painter {
+  // Exposes a screen region below root (except the subtree of skip).
+  void (*expose)(HWND root, const Region& screen, HWND skip) = [](HWND, const Region&, HWND) {};
+  // Adds a screen region to the update regions of the window and, as the
+  // mode says, of its children.
+  void (*invalidate)(Window* w, const Region& screen, bool erase, ChildMode mode) =
+      [](Window*, const Region&, bool, ChildMode) {};
+  // Marks the window's frame for repainting.
+  void (*markFrame)(Window* w) = [](Window*) {};
+  // Paints the desktop's own update region (the desktop's WM_PAINT).
+  void (*paintDesktop)() = [] {};
+};
+// Registers the painter; returns true so that it can initialise a constant.
+bool SetPainter(const Painter& painter);
+const Painter& ThePainter();
 
 // Device contexts.
 HDC CreateDc(HWND wnd, Area area, bool paint, const Region* updateClient);

@@ -190,7 +190,7 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
   if (!w) return;
   const Region now = VisibleRegion(w, Area::Window, false);
   const Region uncovered = before.visible - now;
-  if (!uncovered.Empty()) ExposeScreen(w->parent, uncovered, h);
+  if (!uncovered.Empty()) ThePainter().expose(w->parent, uncovered, h);
   w = Find(h);
   if (!w || now.Empty()) return;
 
@@ -208,7 +208,7 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
   const UINT cs = w->cls->wc.style;
   const bool whole = !before.shown || ((flags & SWP_NOCOPYBITS) && (moved || sized)) || clientShifted;
   if (whole) {
-    ExposeScreen(h, now, nullptr);
+    ThePainter().expose(h, now, nullptr);
     return;
   }
   // The class asks for the whole window when its client width (height)
@@ -217,7 +217,7 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
   // repainted only where they were not on screen or where the window's own
   // painting reaches them (without WS_CLIPCHILDREN).
   const bool redrawAll = ((cs & CS_HREDRAW) && widthChanged) || ((cs & CS_VREDRAW) && heightChanged);
-  if (sized || (flags & SWP_FRAMECHANGED)) MarkFrame(w);
+  if (sized || (flags & SWP_FRAMECHANGED)) ThePainter().markFrame(w);
   Region kept = before.visible;
   kept.Offset(delta.X, delta.Y);
   kept &= now;
@@ -235,10 +235,10 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
     }
     if (!children.empty()) CopyScreenBits(kept & Region::Union(children), delta);
   }
-  ExposeScreen(h, now - kept, nullptr);
+  ThePainter().expose(h, now - kept, nullptr);
   if (redrawAll) {
     w = Find(h);
-    if (w) InvalidateScreen(w, now, true, ChildMode::Default);
+    if (w) ThePainter().invalidate(w, now, true, ChildMode::Default);
     return;
   }
   if (widthChanged || heightChanged) {
@@ -248,7 +248,7 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
                     Region(TRect{0, 0, before.client.Width(), before.client.Height()});
     if (!strips.Empty()) {
       strips.Offset(ClientOrigin(w).X, ClientOrigin(w).Y);
-      InvalidateScreen(w, strips, true, ChildMode::Default);
+      ThePainter().invalidate(w, strips, true, ChildMode::Default);
     }
   }
 }
@@ -400,7 +400,7 @@ BOOL DestroyWindow(HWND h) {
   const Region exposed = VisibleRegion(w, Area::Window, false);
   SendDestroy(h);
   SendNcDestroyAndFree(h);
-  if (!exposed.Empty()) ExposeScreen(parent, exposed, nullptr);
+  if (!exposed.Empty()) ThePainter().expose(parent, exposed, nullptr);
   return TRUE;
 }
 
@@ -612,8 +612,8 @@ HWND SetParent(HWND h, HWND newParent) {
   w->parent = np->handle;
   if (!IsDesktop(np)) w->owner = nullptr;
   InsertOnTop(np, w);
-  if (!exposed.Empty()) ExposeScreen(oldParent, exposed, h);
-  if (IsShown(w)) ExposeScreen(h, VisibleRegion(w, Area::Window, false), nullptr);
+  if (!exposed.Empty()) ThePainter().expose(oldParent, exposed, h);
+  if (IsShown(w)) ThePainter().expose(h, VisibleRegion(w, Area::Window, false), nullptr);
   return oldParent;
 }
 
