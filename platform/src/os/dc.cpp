@@ -15,28 +15,12 @@ DeviceContext* os::internal::FindDc(HDC dc) {
   return it == dcs.end() ? nullptr : &it->second;
 }
 
-HDC os::internal::CreateDc(HWND wnd, Area area, bool paint, const Region* updateClient) {
+HDC os::internal::CreateDc(HWND wnd, TPoint origin, Region visible, bool paint) {
   DeviceContext dc;
   dc.paint = paint;
-  if (Window* w = Find(wnd)) {
-    dc.wnd = wnd;
-    const TRect windowRect = WindowRectOnScreen(w);
-    dc.origin = area == Area::Client ? ClientOrigin(w) : TPoint{windowRect.Left, windowRect.Top};
-    const bool clipChildren = (w->style & WS_CLIPCHILDREN) != 0;
-    if (updateClient) {
-      // Clipping to the update region first leaves only the windows over it
-      // to subtract.
-      Region update = *updateClient;
-      const TPoint o = ClientOrigin(w);
-      update.Offset(o.X, o.Y);
-      update &= Region(ScreenRect());
-      dc.visible = VisibleRegion(w, area, clipChildren, &update);
-    } else {
-      dc.visible = VisibleRegion(w, area, clipChildren);
-    }
-  } else {
-    dc.visible = Region(ScreenRect());
-  }
+  dc.wnd = wnd;
+  dc.origin = origin;
+  dc.visible = std::move(visible);
   dc.visible &= Region(ScreenRect());
   dc.brush = GetStockObject(WHITE_BRUSH);
   dc.pen = GetStockObject(BLACK_PEN);
@@ -58,7 +42,6 @@ void os::internal::ReleaseAllDcs() { Gdi().dcs.clear(); }
 int ReleaseDC(HWND, HDC dc) { return Gdi().dcs.erase(Key(dc)) ? 1 : 0; }
 
 Region os::internal::EffectiveClip(const DeviceContext& dc) {
-  if (dc.wnd && !Find(dc.wnd)) return Region();
   return dc.hasClip ? dc.visible & dc.clip : dc.visible;
 }
 
@@ -200,14 +183,4 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     default:
       return nullptr;
   }
-}
-
-HDC GetDC(HWND wnd) {
-  if (!wnd) return CreateDc(nullptr, Area::Client, false, nullptr);
-  return Find(wnd) ? CreateDc(wnd, Area::Client, false, nullptr) : nullptr;
-}
-
-HDC GetWindowDC(HWND wnd) {
-  if (!wnd) return CreateDc(nullptr, Area::Window, false, nullptr);
-  return Find(wnd) ? CreateDc(wnd, Area::Window, false, nullptr) : nullptr;
 }

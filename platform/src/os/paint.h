@@ -27,5 +27,8 @@ void PaintDesktop();
 void PaintPendingFrames(HWND root);
 // Marks the frame for repainting when the window has one.
 void MarkFrame(Window* w);
+// A DC on the window's client or window area (within the update region, in
+// client coordinates, when one is given); on the whole screen for null.
+HDC CreateWindowDc(HWND h, Area area, bool paint, const Region* updateClient);
 
 }  // namespace os::internal

@@ -271,6 +271,25 @@ void SubtractSiblingsAbove(Region& rgn, const Window* parent, HWND child, TPoint
 
 }  // namespace
 
+DrawArea WindowDrawArea(const Window* w, Area area, const Region* updateClient) {
+  DrawArea a;
+  const TRect windowRect = WindowRectOnScreen(w);
+  a.origin = area == Area::Client ? ClientOrigin(w) : TPoint{windowRect.Left, windowRect.Top};
+  const bool clipChildren = (w->style & WS_CLIPCHILDREN) != 0;
+  if (updateClient) {
+    // Clipping to the update region first leaves only the windows over it
+    // to subtract.
+    Region update = *updateClient;
+    const TPoint o = ClientOrigin(w);
+    update.Offset(o.X, o.Y);
+    update &= Region(ScreenRect());
+    a.visible = VisibleRegion(w, area, clipChildren, &update);
+  } else {
+    a.visible = VisibleRegion(w, area, clipChildren);
+  }
+  return a;
+}
+
 Region VisibleRegion(const Window* w, Area area, bool clipChildren, const Region* within) {
   if (!IsShown(w)) return Region();
   // The window with its ancestors, each with the screen position of its

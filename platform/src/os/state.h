@@ -184,8 +184,18 @@ struct Painter {
 bool SetPainter(const Painter& painter);
 const Painter& ThePainter();
 
-// Device contexts.
-HDC CreateDc(HWND wnd, Area area, bool paint, const Region* updateClient);
+// Where a window's DC draws: the screen position of device point (0, 0) and
+// the visible pixels on screen, within the update region (client
+// coordinates) when one is given.
+struct DrawArea {
+  TPoint origin;
+  Region visible;
+};
+DrawArea WindowDrawArea(const Window* w, Area area, const Region* updateClient);
+
+// Device contexts. A DC for wnd (null for the screen) drawing from origin on
+// the visible pixels (screen coordinates, cut to the screen).
+HDC CreateDc(HWND wnd, TPoint origin, Region visible, bool paint);
 void ReleaseDcsOf(HWND wnd);
 // Releases every DC (the window system is being reset).
 void ReleaseAllDcs();
