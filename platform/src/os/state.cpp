@@ -20,7 +20,7 @@ State* MakeState() {
   cls->wc.lpfnWndProc = DesktopProc;
   cls->wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BACKGROUND + 1));
   auto desktop = std::make_unique<Window>();
-  desktop->handle = reinterpret_cast<HWND>(s->nextHandle++);
+  desktop->handle = reinterpret_cast<HWND>(kDesktopHandle);
   desktop->cls = cls;
   desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
   desktop->window = desktop->client = ScreenRect();

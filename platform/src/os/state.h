@@ -1,8 +1,8 @@
-// The window layer's private state (the window table, classes, the handle
-// counter) and the types the layers share. Each layer above keeps its own
-// state in its own header: gdi.h, queue.h, input.h. Handles are ids looked up
-// in tables, never pointers, so a stale handle finds nothing instead of freed
-// memory. Everything runs on the one GUI thread.
+// The window layer's private state (the window table, classes) and the types
+// the layers share. The other layers keep their state in their own headers:
+// gdi.h, queue.h, input.h. Handles are ids looked up in tables, never
+// pointers, so a stale handle finds nothing instead of freed memory.
+// Everything runs on the one GUI thread.
 #pragma once
 
 #include <vcl/Host.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "os/font.h"
+#include "os/handle.h"
 #include "os/region.h"
 #include "os/screen.h"
 
@@ -109,7 +110,6 @@ struct GdiObject {
 };
 
 struct State {
-  uintptr_t nextHandle = 0x10000;
   std::unordered_map<uintptr_t, std::unique_ptr<Window>> windows;
   std::map<std::string, std::shared_ptr<WindowClass>> classes;  // by lower-case name
   ATOM nextAtom = 0xC000;
@@ -124,10 +124,6 @@ struct State {
 // while the program exits still find it.
 State& S();
 
-template <class H>
-H NewHandle() {
-  return reinterpret_cast<H>(S().nextHandle++);
-}
 // A window filter of PeekMessage: null takes every message, (HWND)-1 only
 // messages posted without a window, a window only its own.
 inline bool MatchesWindowFilter(HWND msgWnd, HWND filter) {
