@@ -15,6 +15,8 @@ inline uintptr_t NextHandleValue() {
   return next++;
 }
 
+inline uintptr_t Key(const void* h) { return reinterpret_cast<uintptr_t>(h); }
+
 template <class H>
 H NewHandle() {
   return reinterpret_cast<H>(NextHandleValue());

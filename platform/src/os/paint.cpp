@@ -2,6 +2,7 @@
 // and EndPaint, and the region objects (HRGN).
 #include <vcl/Windows.h>
 
+#include "os/gdi.h"
 #include "os/paint.h"
 #include "os/paint_queue.h"
 #include "os/state.h"

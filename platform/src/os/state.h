@@ -1,5 +1,5 @@
-// The window layer's private state (the window table, classes) and the types
-// the layers share. The other layers keep their state in their own headers:
+// The window layer's private state: the window table, classes, geometry and
+// visible regions. The other layers keep their state in their own headers:
 // gdi.h, queue.h, input.h. Handles are ids looked up in tables, never
 // pointers, so a stale handle finds nothing instead of freed memory.
 // Everything runs on the one GUI thread.
@@ -24,14 +24,6 @@
 
 namespace os::internal {
 
-
-// Window coordinates and sizes are kept within this range so that sums of
-// nested offsets stay far from overflow.
-constexpr int32_t kCoordLimit = 1 << 28;
-inline int32_t ClampCoord(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit));
-}
-
 struct WindowClass {
   WNDCLASS wc;  // lpszClassName and lpszMenuName point into the strings below
   std::string name;
@@ -44,11 +36,11 @@ struct Window {
   std::shared_ptr<WindowClass> cls;
   DWORD style = 0;
   DWORD exStyle = 0;
-  HWND parent = nullptr;  // the desktop for top-level windows; null only for the desktop
-  HWND owner = nullptr;   // top-level windows only
+  HWND parent = nullptr;       // the desktop for top-level windows; null only for the desktop
+  HWND owner = nullptr;        // top-level windows only
   std::vector<HWND> children;  // z-order, the first is the top
-  TRect window;  // in the parent's client coordinates
-  TRect client;  // in the parent's client coordinates
+  TRect window;                // in the parent's client coordinates
+  TRect client;                // in the parent's client coordinates
   std::string text;
   intptr_t userData = 0;
   WNDPROC proc = nullptr;
@@ -56,57 +48,13 @@ struct Window {
   HINSTANCE instance = nullptr;
   Region update;  // in client coordinates
   bool erase = false;
-  bool framePending = false;  // the non-client area needs WM_NCPAINT; kept by the paint queue
+  bool framePending = false;   // the non-client area needs WM_NCPAINT; kept by the paint queue
   bool listedToPaint = false;  // in the paint queue; kept by it
   bool destroying = false;
   int paintCount = 0;
   // The window's standard scroll bars (WS_HSCROLL, WS_VSCROLL).
   SCROLLINFO hscroll{sizeof(SCROLLINFO), 0, 0, 0, 0, 0, 0};
   SCROLLINFO vscroll{sizeof(SCROLLINFO), 0, 0, 0, 0, 0, 0};
-};
-
-// Attributes of the objects selected into a device context, copied at
-// selection so that deleting the object later cannot leave the DC dangling.
-struct BrushInfo {
-  bool null = false;
-  COLORREF color = 0;
-};
-struct PenInfo {
-  bool null = false;
-  COLORREF color = 0;
-  int width = 1;
-};
-
-struct DeviceContext {
-  HWND wnd = nullptr;   // null for the screen DC
-  bool paint = false;   // from BeginPaint
-  TPoint origin;        // screen position of device point (0, 0)
-  Region visible;       // the system clip, screen coordinates, within the screen
-  bool hasClip = false; // a clip region was selected
-  Region clip;          // the selected clip region, screen coordinates
-  TPoint viewportOrg;
-  TPoint pos;           // current position for LineTo, logical coordinates
-  HGDIOBJ brush = nullptr;
-  HGDIOBJ pen = nullptr;
-  HGDIOBJ font = nullptr;
-  BrushInfo brushInfo;
-  PenInfo penInfo;
-  FontInfo fontInfo;
-  UINT textAlign = 0;  // TA_LEFT | TA_TOP
-  COLORREF textColor = 0x000000;
-  COLORREF bkColor = 0xFFFFFF;
-  int bkMode = 2;  // OPAQUE
-};
-
-enum class GdiKind { Region, Brush, Pen, Font };
-
-struct GdiObject {
-  GdiKind kind = GdiKind::Region;
-  bool stock = false;  // stock and system-colour objects are never deleted
-  Region region;
-  BrushInfo brush;
-  PenInfo pen;
-  FontInfo font;
 };
 
 struct State {
@@ -132,16 +80,10 @@ inline bool MatchesWindowFilter(HWND msgWnd, HWND filter) {
   return msgWnd == filter;
 }
 
-inline uintptr_t Key(const void* h) { return reinterpret_cast<uintptr_t>(h); }
-
 Window* Find(HWND h);
 // The window unless it is the desktop.
 Window* FindNonDesktop(HWND h);
 bool IsDesktop(const Window* w);
-DeviceContext* FindDc(HDC dc);
-GdiObject* FindObject(HGDIOBJ obj);
-// Enters a new GDI object into the table and returns its handle.
-HGDIOBJ AddObject(GdiObject obj);
 
 // Geometry in screen coordinates.
 TPoint ClientOrigin(const Window* w);
@@ -169,8 +111,8 @@ struct Painter {
   void (*expose)(HWND root, const Region& screen, HWND skip) = [](HWND, const Region&, HWND) {};
   // Adds a screen region to the update regions of the window and, as the
   // mode says, of its children.
-  void (*invalidate)(Window* w, const Region& screen, bool erase, ChildMode mode) =
-      [](Window*, const Region&, bool, ChildMode) {};
+  void (*invalidate)(Window* w, const Region& screen, bool erase,
+                     ChildMode mode) = [](Window*, const Region&, bool, ChildMode) {};
   // Marks the window's frame for repainting.
   void (*markFrame)(Window* w) = [](Window*) {};
   // Paints the desktop's own update region (the desktop's WM_PAINT).
@@ -188,13 +130,6 @@ struct DrawArea {
   Region visible;
 };
 DrawArea WindowDrawArea(const Window* w, Area area, const Region* updateClient);
-
-// Device contexts. A DC for wnd (null for the screen) drawing from origin on
-// the visible pixels (screen coordinates, cut to the screen).
-HDC CreateDc(HWND wnd, TPoint origin, Region visible, bool paint);
-void ReleaseDcsOf(HWND wnd);
-// Releases every DC (the window system is being reset).
-void ReleaseAllDcs();
 
 // The deepest window under a screen point (as WindowFromPoint) and its
 // WM_NCHITTEST answer; 0 and HTNOWHERE over no window.
@@ -222,13 +157,5 @@ bool AddWindowListener(const WindowListener& listener);
 void NotifyWindowFreed(HWND h);
 void NotifyTreeChanged();
 void NotifyReset();
-
-void EnsureStockObjects();
-// The colour and kind of a brush handle, which may also be a system colour
-// index + 1; false when it names no brush.
-bool ResolveBrush(HBRUSH brush, BrushInfo* out);
-
-// What a DC may draw on now: its system clip and selected clip, on screen.
-Region EffectiveClip(const DeviceContext& dc);
 
 }  // namespace os::internal

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "os/gdi.h"
 #include "os/state.h"
 
 using namespace os;
