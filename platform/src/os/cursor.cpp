@@ -7,7 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "os/state.h"
+#include "os/input.h"
 
 using namespace os;
 using namespace os::internal;
@@ -186,19 +186,19 @@ BOOL DestroyCursor(HCURSOR cursor) {
   if (!c) return FALSE;
   if (c->system) return TRUE;
   Cursors().erase(Key(cursor));
-  State& s = S();
+  InputState& s = Input();
   if (s.cursor == cursor) s.cursor = nullptr;
   return TRUE;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  State& s = S();
+  InputState& s = Input();
   const HCURSOR previous = s.cursor;
   s.cursor = cursor;
   return previous;
 }
 
-HCURSOR GetCursor() { return S().cursor; }
+HCURSOR GetCursor() { return Input().cursor; }
 
 namespace os {
 

@@ -3,33 +3,24 @@
 
 #include <algorithm>
 
-#include "os/state.h"
+#include "os/gdi.h"
 
 using namespace os;
 using namespace os::internal;
 
-HDC os::internal::CreateDc(HWND wnd, Area area, bool paint, const Region* updateClient) {
+DeviceContext* os::internal::FindDc(HDC dc) {
+  if (!dc) return nullptr;
+  auto& dcs = Gdi().dcs;
+  auto it = dcs.find(Key(dc));
+  return it == dcs.end() ? nullptr : &it->second;
+}
+
+HDC os::internal::CreateDc(HWND wnd, TPoint origin, Region visible, bool paint) {
   DeviceContext dc;
   dc.paint = paint;
-  if (Window* w = Find(wnd)) {
-    dc.wnd = wnd;
-    const TRect windowRect = WindowRectOnScreen(w);
-    dc.origin = area == Area::Client ? ClientOrigin(w) : TPoint{windowRect.Left, windowRect.Top};
-    const bool clipChildren = (w->style & WS_CLIPCHILDREN) != 0;
-    if (updateClient) {
-      // Clipping to the update region first leaves only the windows over it
-      // to subtract.
-      Region update = *updateClient;
-      const TPoint o = ClientOrigin(w);
-      update.Offset(o.X, o.Y);
-      update &= Region(ScreenRect());
-      dc.visible = VisibleRegion(w, area, clipChildren, &update);
-    } else {
-      dc.visible = VisibleRegion(w, area, clipChildren);
-    }
-  } else {
-    dc.visible = Region(ScreenRect());
-  }
+  dc.wnd = wnd;
+  dc.origin = origin;
+  dc.visible = std::move(visible);
   dc.visible &= Region(ScreenRect());
   dc.brush = GetStockObject(WHITE_BRUSH);
   dc.pen = GetStockObject(BLACK_PEN);
@@ -38,18 +29,19 @@ HDC os::internal::CreateDc(HWND wnd, Area area, bool paint, const Region* update
   dc.brushInfo = BrushInfo{false, RGB(255, 255, 255)};
   dc.penInfo = PenInfo{false, RGB(0, 0, 0), 1};
   const HDC h = NewHandle<HDC>();
-  S().dcs.emplace(Key(h), std::move(dc));
+  Gdi().dcs.emplace(Key(h), std::move(dc));
   return h;
 }
 
 void os::internal::ReleaseDcsOf(HWND wnd) {
-  std::erase_if(S().dcs, [&](const auto& entry) { return entry.second.wnd == wnd; });
+  std::erase_if(Gdi().dcs, [&](const auto& entry) { return entry.second.wnd == wnd; });
 }
 
-int ReleaseDC(HWND, HDC dc) { return S().dcs.erase(Key(dc)) ? 1 : 0; }
+void os::internal::ReleaseAllDcs() { Gdi().dcs.clear(); }
+
+int ReleaseDC(HWND, HDC dc) { return Gdi().dcs.erase(Key(dc)) ? 1 : 0; }
 
 Region os::internal::EffectiveClip(const DeviceContext& dc) {
-  if (dc.wnd && !Find(dc.wnd)) return Region();
   return dc.hasClip ? dc.visible & dc.clip : dc.visible;
 }
 
@@ -191,14 +183,4 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     default:
       return nullptr;
   }
-}
-
-HDC GetDC(HWND wnd) {
-  if (!wnd) return CreateDc(nullptr, Area::Client, false, nullptr);
-  return Find(wnd) ? CreateDc(wnd, Area::Client, false, nullptr) : nullptr;
-}
-
-HDC GetWindowDC(HWND wnd) {
-  if (!wnd) return CreateDc(nullptr, Area::Window, false, nullptr);
-  return Find(wnd) ? CreateDc(wnd, Area::Window, false, nullptr) : nullptr;
 }

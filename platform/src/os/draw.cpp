@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "os/state.h"
+#include "os/gdi.h"
 
 using namespace os;
 using namespace os::internal;

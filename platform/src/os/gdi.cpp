@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "os/state.h"
+#include "os/gdi.h"
 
 using namespace os;
 using namespace os::internal;
@@ -43,11 +43,6 @@ constexpr int kSysColorCount = static_cast<int>(std::size(kSysColors));
 static_assert(kSysColors[COLOR_BACKGROUND] == RGB(0x00, 0x80, 0x80) && kBlankPixel == 0x008080,
               "a blank screen shows the desktop colour");
 
-HGDIOBJ AddObject(GdiObject obj) {
-  const HGDIOBJ h = NewHandle<HGDIOBJ>();
-  S().objects.emplace(Key(h), std::move(obj));
-  return h;
-}
 
 GdiObject Brush(bool null, COLORREF color, bool stock) {
   GdiObject o;
@@ -83,8 +78,27 @@ LOGFONTA StockLogFont(LONG height, BYTE pitchAndFamily, const char* face) {
 
 }  // namespace
 
+GdiState& os::internal::Gdi() {
+  static auto* state = new GdiState;
+  return *state;
+}
+
+HGDIOBJ os::internal::AddObject(GdiObject obj) {
+  const HGDIOBJ h = NewHandle<HGDIOBJ>();
+  Gdi().objects.emplace(Key(h), std::move(obj));
+  return h;
+}
+
+GdiObject* os::internal::FindObject(HGDIOBJ obj) {
+  if (!obj) return nullptr;
+  EnsureStockObjects();
+  auto& objects = Gdi().objects;
+  auto it = objects.find(Key(obj));
+  return it == objects.end() ? nullptr : &it->second;
+}
+
 void os::internal::EnsureStockObjects() {
-  State& s = S();
+  GdiState& s = Gdi();
   if (s.stockMade) return;
   s.stockMade = true;
   s.stock[WHITE_BRUSH] = AddObject(Brush(false, RGB(255, 255, 255), true));
@@ -127,13 +141,13 @@ COLORREF GetSysColor(int index) {
 HBRUSH GetSysColorBrush(int index) {
   if (index < 0 || index >= kSysColorCount) return nullptr;
   EnsureStockObjects();
-  return S().sysBrushes[index];
+  return Gdi().sysBrushes[index];
 }
 
 HGDIOBJ GetStockObject(int index) {
-  if (index < 0 || index >= static_cast<int>(std::size(S().stock))) return nullptr;
+  if (index < 0 || index >= static_cast<int>(std::size(Gdi().stock))) return nullptr;
   EnsureStockObjects();
-  return S().stock[index];
+  return Gdi().stock[index];
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
@@ -177,7 +191,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
   GdiObject* o = FindObject(obj);
   if (!o) return FALSE;
   if (o->stock) return TRUE;  // stock objects stay
-  S().objects.erase(Key(obj));
+  Gdi().objects.erase(Key(obj));
   return TRUE;
 }
 

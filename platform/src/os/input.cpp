@@ -8,20 +8,29 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "os/state.h"
+#include "os/input.h"
+#include "os/queue.h"
 
 using namespace os;
 using namespace os::internal;
+
+InputState& os::internal::Input() {
+  static auto* state = new InputState;
+  return *state;
+}
 
 namespace {
 
 // A window that goes away loses the capture.
 [[maybe_unused]] const bool kListening = AddWindowListener(WindowListener{
     [](HWND h) {
-      State& s = S();
+      InputState& s = Input();
       if (s.capture == h) s.capture = nullptr;
     },
-    nullptr, nullptr});
+    nullptr, [] { Input() = InputState{}; }});
+
+// Queued messages carry the cursor position.
+[[maybe_unused]] const bool kCursorPosSource = SetCursorPosSource([] { return Input().cursorPos; });
 
 constexpr UINT kDoubleClickTime = 500;
 
@@ -41,7 +50,7 @@ UINT ClientMessage(Event e, int button, bool dbl) {
 constexpr UINT kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
 
 WPARAM KeyState() {
-  const State& s = S();
+  const InputState& s = Input();
   WPARAM k = 0;
   if (s.buttonDown[0]) k |= MK_LBUTTON;
   if (s.buttonDown[1]) k |= MK_RBUTTON;
@@ -54,26 +63,26 @@ WPARAM KeyState() {
 // Whether a press continues the last one into a double click; a double
 // click ends the sequence, so a third press starts a new one.
 bool IsDoubleClick(HWND target, int button, bool client) {
-  State& s = S();
-  const State::Press& last = s.lastPress;
+  InputState& s = Input();
+  const InputState::Press& last = s.lastPress;
   const Window* w = Find(target);
   const bool allowed = !client || (w && (w->cls->wc.style & CS_DBLCLKS));
   const bool dbl = allowed && last.valid && last.wnd == target && last.button == button &&
-                   s.clock - last.time < GetDoubleClickTime() &&
+                   Clock() - last.time < GetDoubleClickTime() &&
                    std::abs(int64_t{s.cursorPos.X} - last.pt.X) <=
                        GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                    std::abs(int64_t{s.cursorPos.Y} - last.pt.Y) <=
                        GetSystemMetrics(SM_CYDOUBLECLK) / 2;
   if (dbl)
-    s.lastPress = State::Press{};
+    s.lastPress = InputState::Press{};
   else
-    s.lastPress = State::Press{true, target, button, s.clock, s.cursorPos};
+    s.lastPress = InputState::Press{true, target, button, Clock(), s.cursorPos};
   return dbl;
 }
 
 // Delivers the event at the present mouse position and button state.
 void Deliver(Event e, int button) {
-  State& s = S();
+  InputState& s = Input();
   const TPoint pt = s.cursorPos;
   if (Window* cw = Find(s.capture)) {
     const HWND target = cw->handle;
@@ -87,7 +96,7 @@ void Deliver(Event e, int button) {
   const HWND target = HitTestPoint(pt, &code);
   if (!target) {
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
-    if (e == Event::Down) s.lastPress = State::Press{};
+    if (e == Event::Down) s.lastPress = InputState::Press{};
     return;
   }
   const bool client = code == HTCLIENT;
@@ -118,18 +127,18 @@ TPoint OnScreen(TPoint p) {
 
 BOOL GetCursorPos(TPoint* point) {
   if (!point) return FALSE;
-  *point = S().cursorPos;
+  *point = Input().cursorPos;
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-  S().cursorPos = OnScreen(TPoint{x, y});
+  Input().cursorPos = OnScreen(TPoint{x, y});
   Deliver(Event::Move, 0);
   return TRUE;
 }
 
 int16_t GetKeyState(int virtualKey) {
-  const State& s = S();
+  const InputState& s = Input();
   bool down = false;
   switch (virtualKey) {
     case VK_LBUTTON:
@@ -161,7 +170,7 @@ UINT GetDoubleClickTime() { return kDoubleClickTime; }
 // The capture
 
 HWND SetCapture(HWND wnd) {
-  State& s = S();
+  InputState& s = Input();
   const HWND previous = s.capture;
   if (!wnd) {
     ReleaseCapture();
@@ -176,13 +185,13 @@ HWND SetCapture(HWND wnd) {
 }
 
 HWND GetCapture() {
-  State& s = S();
+  InputState& s = Input();
   if (s.capture && !Find(s.capture)) s.capture = nullptr;
   return s.capture;
 }
 
 BOOL ReleaseCapture() {
-  State& s = S();
+  InputState& s = Input();
   const HWND previous = s.capture;
   if (!previous) return TRUE;
   s.capture = nullptr;
@@ -196,20 +205,20 @@ BOOL ReleaseCapture() {
 namespace os {
 
 void MouseMove(TPoint screenPoint) {
-  S().cursorPos = OnScreen(screenPoint);
+  Input().cursorPos = OnScreen(screenPoint);
   Deliver(Event::Move, 0);
   ProcessMessages();
 }
 
 void MouseDown(MouseButton button) {
-  State& s = S();
+  InputState& s = Input();
   s.buttonDown[Index(button)] = true;
   Deliver(Event::Down, Index(button));
   ProcessMessages();
 }
 
 void MouseUp(MouseButton button) {
-  State& s = S();
+  InputState& s = Input();
   s.buttonDown[Index(button)] = false;
   Deliver(Event::Up, Index(button));
   ProcessMessages();
@@ -221,10 +230,10 @@ void Click(TPoint screenPoint, MouseButton button) {
   MouseUp(button);
 }
 
-TPoint CursorPos() { return S().cursorPos; }
+TPoint CursorPos() { return Input().cursorPos; }
 
 void SetKeyDown(int virtualKey, bool down) {
-  State& s = S();
+  InputState& s = Input();
   if (virtualKey == VK_SHIFT) s.shiftDown = down;
   if (virtualKey == VK_CONTROL) s.controlDown = down;
 }

@@ -1,16 +1,15 @@
-// Messages: sending, posting, the queue with its synthesized WM_PAINT and
-// WM_TIMER, the default window procedure, timers and message boxes.
+// Messages: posting, the queue with its synthesized WM_PAINT and WM_TIMER,
+// timers and message boxes.
 #include <vcl/Windows.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 
-#include "os/nonclient.h"
+#include "os/paint.h"
 #include "os/paint_queue.h"
-#include "os/state.h"
+#include "os/queue.h"
 
 using namespace os;
 using namespace os::internal;
@@ -20,6 +19,8 @@ namespace {
 
 bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
 
+TPoint (*cursorPosSource)() = nullptr;
+
 MSG MakeMsg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m;
   m.hwnd = h;
@@ -27,37 +28,24 @@ MSG MakeMsg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = GetTickCount();
-  m.pt = S().cursorPos;
+  m.pt = cursorPosSource ? cursorPosSource() : TPoint{};
   return m;
 }
 
 Timer* FindTimer(HWND h, uintptr_t id) {
-  for (Timer& t : S().timers)
+  for (Timer& t : Queue().timers)
     if (t.wnd == h && t.id == id) return &t;
   return nullptr;
 }
 
 Timer* DueTimer(HWND filter) {
-  State& s = S();
+  QueueState& s = Queue();
   Timer* best = nullptr;
   for (Timer& t : s.timers) {
     if (t.due > s.clock || !MatchesWindowFilter(t.wnd, filter)) continue;
     if (!best || t.due < best->due || (t.due == best->due && t.seq < best->seq)) best = &t;
   }
   return best;
-}
-
-LRESULT HitTest(Window* w, TPoint pt) {
-  const TRect window = WindowRectOnScreen(w);
-  if (!PtInRect(window, pt)) return HTNOWHERE;
-  if (PtInRect(ClientRectOnScreen(w), pt)) return HTCLIENT;
-  const NonClientLayout l = LayoutNonClient(window, w->style, w->exStyle);
-  if (!PtInRect(l.frameInner, pt)) return HTBORDER;
-  if (PtInRect(l.caption, pt)) return HTCAPTION;
-  if (PtInRect(l.vscroll, pt)) return HTVSCROLL;
-  if (PtInRect(l.hscroll, pt)) return HTHSCROLL;
-  if (!PtInRect(l.edgeInner, pt)) return HTBORDER;
-  return HTNOWHERE;  // the corner between two scroll bars
 }
 
 int DefaultMessageBox(HWND, const char* text, const char* caption, UINT type) {
@@ -69,31 +57,23 @@ int DefaultMessageBox(HWND, const char* text, const char* caption, UINT type) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Sending and posting
-
-LRESULT SendMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Window* w = Find(h);
-  if (!w) return 0;
-  if (msg == WM_PAINT) ++w->paintCount;
-  const WNDPROC proc = w->proc;
-  return proc ? proc(h, msg, wParam, lParam) : DefWindowProc(h, msg, wParam, lParam);
-}
+// Posting
 
 BOOL PostMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (h && !Find(h)) return FALSE;
-  S().queue.push_back(MakeMsg(h, msg, wParam, lParam));
+  Queue().queue.push_back(MakeMsg(h, msg, wParam, lParam));
   return TRUE;
 }
 
 void PostQuitMessage(int exitCode) {
-  State& s = S();
+  QueueState& s = Queue();
   s.quitPosted = true;
   s.quitCode = exitCode;
 }
 
 BOOL PeekMessage(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   if (!msg) return FALSE;
-  State& s = S();
+  QueueState& s = Queue();
   const bool remove = (removeFlags & PM_REMOVE) != 0;
   const bool threadOnly = wnd == reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
   if (wnd && !threadOnly && !Find(wnd)) return FALSE;
@@ -111,7 +91,7 @@ BOOL PeekMessage(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT remove
   }
   if (!threadOnly && InRange(WM_PAINT, filterMin, filterMax)) {
     PaintDesktop();
-    PaintPendingFrames(s.desktop);
+    PaintPendingFrames(GetDesktopWindow());
     if (HWND h = ThePaintQueue().Next(wnd)) {
       *msg = MakeMsg(h, WM_PAINT, 0, 0);
       return TRUE;
@@ -150,96 +130,10 @@ LRESULT CallWindowProc(WNDPROC proc, HWND h, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 // ---------------------------------------------------------------------------
-// The default window procedure
-
-LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Window* w = Find(h);
-  if (!w) return 0;
-  switch (msg) {
-    case WM_NCCREATE: {
-      const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-      if (cs && cs->lpszName) w->text = cs->lpszName;
-      return TRUE;
-    }
-    case WM_NCCALCSIZE: {
-      TRect* r = wParam ? (lParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : nullptr)
-                        : reinterpret_cast<TRect*>(lParam);
-      if (r) *r = LayoutNonClient(*r, w->style, w->exStyle).client;
-      return 0;
-    }
-    case WM_NCHITTEST:
-      return HitTest(w, TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_NCPAINT:
-      PaintNonClient(h);
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(h, &ps);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: {
-      const HBRUSH brush = w->cls->wc.hbrBackground;
-      if (!brush) return 0;
-      const HDC dc = reinterpret_cast<HDC>(wParam);
-      TRect box;
-      GetClipBox(dc, &box);
-      FillRect(dc, &box, brush);
-      return 1;
-    }
-    case WM_SETCURSOR: {
-      if (w->style & WS_CHILD) {
-        const HWND parent = w->parent;
-        if (parent != S().desktop && SendMessage(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
-        if (!(w = Find(h))) return FALSE;
-      }
-      if (LOWORD(lParam) == HTCLIENT && w->cls->wc.hCursor) SetCursor(w->cls->wc.hCursor);
-      return FALSE;
-    }
-    case WM_WINDOWPOSCHANGED: {
-      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-      if (!pos) return 0;
-      const UINT flags = pos->flags;
-      if (!(flags & SWP_NOCLIENTMOVE)) {
-        SendMessage(h, WM_MOVE, 0, PackPoint(w->client.Left, w->client.Top));
-        if (!(w = Find(h))) return 0;
-      }
-      if (!(flags & SWP_NOCLIENTSIZE)) {
-        SendMessage(h, WM_SIZE, SIZE_RESTORED,
-                    MAKELPARAM(static_cast<WORD>(w->client.Width()),
-                               static_cast<WORD>(w->client.Height())));
-      }
-      return 0;
-    }
-    case WM_CLOSE:
-      DestroyWindow(h);
-      return 0;
-    case WM_CANCELMODE:
-      if (GetCapture() == h) ReleaseCapture();
-      return 0;
-    case WM_SETTEXT:
-      w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      return TRUE;
-    case WM_GETTEXT: {
-      auto* buffer = reinterpret_cast<char*>(lParam);
-      if (!buffer || wParam == 0) return 0;
-      const size_t n = std::min<size_t>(w->text.size(), wParam - 1);
-      std::memcpy(buffer, w->text.data(), n);
-      buffer[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(w->text.size());
-    default:
-      return 0;
-  }
-}
-
-// ---------------------------------------------------------------------------
 // Timers and the clock
 
 uintptr_t SetTimer(HWND h, uintptr_t id, UINT elapse, TIMERPROC proc) {
-  State& s = S();
+  QueueState& s = Queue();
   if (h && !Find(h)) return 0;
   // As the system does, very short periods are raised to 10 ms.
   elapse = std::clamp<UINT>(elapse, 10, 0x7FFFFFFF);
@@ -259,22 +153,32 @@ uintptr_t SetTimer(HWND h, uintptr_t id, UINT elapse, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND h, uintptr_t id) {
-  auto& timers = S().timers;
+  auto& timers = Queue().timers;
   const auto n = std::erase_if(timers, [&](const Timer& t) { return t.wnd == h && t.id == id; });
   return n ? TRUE : FALSE;
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(S().clock); }
+DWORD GetTickCount() { return static_cast<DWORD>(Queue().clock); }
 
 namespace {
 
 // A window that goes away takes its queued messages and its timers with it.
 [[maybe_unused]] const bool kListening = AddWindowListener(WindowListener{
     [](HWND h) {
-      std::erase_if(S().timers, [&](const Timer& t) { return t.wnd == h; });
-      std::erase_if(S().queue, [&](const MSG& m) { return m.hwnd == h; });
+      std::erase_if(Queue().timers, [&](const Timer& t) { return t.wnd == h; });
+      std::erase_if(Queue().queue, [&](const MSG& m) { return m.hwnd == h; });
     },
-    nullptr, nullptr});
+    nullptr,
+    [] {
+      // Timer ids and their creation order keep counting across resets.
+      QueueState& s = Queue();
+      s.queue.clear();
+      s.quitPosted = false;
+      s.quitCode = 0;
+      s.timers.clear();
+      s.clock = 0;
+      s.messageBoxHook = nullptr;
+    }});
 
 }  // namespace
 
@@ -282,19 +186,31 @@ namespace {
 // Message boxes
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  const os::MessageBoxHook hook = S().messageBoxHook;
+  const os::MessageBoxHook hook = Queue().messageBoxHook;
   return hook ? hook(owner, text, caption, type) : DefaultMessageBox(owner, text, caption, type);
 }
 
 // ---------------------------------------------------------------------------
 // Host interface
 
+QueueState& os::internal::Queue() {
+  static auto* state = new QueueState;
+  return *state;
+}
+
+uint64_t os::internal::Clock() { return Queue().clock; }
+
+bool os::internal::SetCursorPosSource(TPoint (*source)()) {
+  cursorPosSource = source;
+  return true;
+}
+
 namespace os {
 
-void AdvanceClock(DWORD ms) { S().clock += ms; }
+void AdvanceClock(DWORD ms) { Queue().clock += ms; }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
-  State& s = S();
+  QueueState& s = Queue();
   const MessageBoxHook previous = s.messageBoxHook;
   s.messageBoxHook = hook;
   return previous;

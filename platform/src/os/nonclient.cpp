@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "os/gdi.h"
 #include "os/state.h"
 
 namespace os::internal {
@@ -137,7 +138,8 @@ void PaintNonClient(HWND wnd) {
   const DWORD ex = w->exStyle;
   const NonClientLayout l = LayoutNonClient(window, style, ex);
 
-  HDC dc = GetWindowDC(wnd);
+  DrawArea area = WindowDrawArea(w, Area::Window, nullptr);
+  HDC dc = CreateDc(wnd, area.origin, std::move(area.visible), false);
   ExcludeClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
   const int frame = FrameWidth(style, ex);
   if (frame == 1) {

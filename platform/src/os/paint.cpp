@@ -2,6 +2,8 @@
 // and EndPaint, and the region objects (HRGN).
 #include <vcl/Windows.h>
 
+#include "os/gdi.h"
+#include "os/paint.h"
 #include "os/paint_queue.h"
 #include "os/state.h"
 
@@ -52,7 +54,7 @@ void EraseNow(HWND h, ChildMode mode) {
   if (!w || !IsShown(w)) return;
   if (w->erase && !w->update.Empty()) {
     const Region update = w->update;
-    HDC dc = CreateDc(h, Area::Client, false, &update);
+    HDC dc = CreateWindowDc(h, Area::Client, false, &update);
     const LRESULT erased = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     ReleaseDC(h, dc);
     if (!(w = Find(h))) return;
@@ -93,13 +95,14 @@ GdiObject* FindRegion(HRGN rgn) {
 }
 
 HRGN NewRegion(Region r) {
-  const HRGN h = NewHandle<HRGN>();
   GdiObject obj;
   obj.kind = GdiKind::Region;
   obj.region = std::move(r);
-  S().objects.emplace(Key(h), std::move(obj));
-  return h;
+  return static_cast<HRGN>(AddObject(std::move(obj)));
 }
+
+// The tree's requests to repaint.
+[[maybe_unused]] const bool kPainter = SetPainter(Painter{ExposeScreen, InvalidateScreen, MarkFrame, PaintDesktop});
 
 }  // namespace
 
@@ -157,13 +160,30 @@ void os::internal::ExposeScreen(HWND root, const Region& screen, HWND skip) {
   }
 }
 
+HDC os::internal::CreateWindowDc(HWND h, Area area, bool paint, const Region* updateClient) {
+  const Window* w = Find(h);
+  if (!w) return CreateDc(nullptr, TPoint{}, Region(ScreenRect()), paint);
+  DrawArea a = WindowDrawArea(w, area, updateClient);
+  return CreateDc(h, a.origin, std::move(a.visible), paint);
+}
+
+HDC GetDC(HWND wnd) {
+  if (!wnd) return CreateWindowDc(nullptr, Area::Client, false, nullptr);
+  return Find(wnd) ? CreateWindowDc(wnd, Area::Client, false, nullptr) : nullptr;
+}
+
+HDC GetWindowDC(HWND wnd) {
+  if (!wnd) return CreateWindowDc(nullptr, Area::Window, false, nullptr);
+  return Find(wnd) ? CreateWindowDc(wnd, Area::Window, false, nullptr) : nullptr;
+}
+
 void os::internal::PaintDesktop() {
   Window* desktop = Find(S().desktop);
   if (desktop->update.Empty()) return;
   const Region update = desktop->update;
   desktop->update = Region();
   desktop->erase = false;
-  HDC dc = CreateDc(desktop->handle, Area::Client, true, &update);
+  HDC dc = CreateWindowDc(desktop->handle, Area::Client, true, &update);
   const TRect all = ScreenRect();
   FillRect(dc, &all, GetSysColorBrush(COLOR_BACKGROUND));
   ReleaseDC(desktop->handle, dc);
@@ -253,7 +273,7 @@ HDC BeginPaint(HWND h, PAINTSTRUCT* ps) {
   const bool erase = w->erase;
   w->update = Region();
   w->erase = false;
-  HDC dc = CreateDc(h, Area::Client, true, &update);
+  HDC dc = CreateWindowDc(h, Area::Client, true, &update);
   ps->hdc = dc;
   ps->rcPaint = update.Box();
   if (erase) ps->fErase = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;

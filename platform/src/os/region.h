@@ -4,10 +4,18 @@
 
 #include <vcl/Windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace os::internal {
+
+// Window and drawing coordinates and sizes are kept within this range so
+// that sums of nested offsets stay far from overflow.
+constexpr int32_t kCoordLimit = 1 << 28;
+inline int32_t ClampCoord(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit));
+}
 
 class Region {
  public:

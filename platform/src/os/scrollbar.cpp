@@ -54,7 +54,7 @@ int SetScrollInfo(HWND wnd, int bar, const SCROLLINFO* info, BOOL redraw) {
   if (info->fMask & SIF_POS) si->nPos = info->nPos;
   Limit(*si);
   si->nTrackPos = si->nPos;
-  if (redraw) MarkFrame(FindNonDesktop(wnd));
+  if (redraw) ThePainter().markFrame(FindNonDesktop(wnd));
   return si->nPos;
 }
 

@@ -6,10 +6,10 @@ namespace {
 
 LRESULT DesktopProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_PAINT) {
-    PaintDesktop();
+    ThePainter().paintDesktop();
     return 0;
   }
-  return DefWindowProc(wnd, msg, wParam, lParam);
+  return CallDefaultWindowProc(wnd, msg, wParam, lParam);
 }
 
 State* MakeState() {
@@ -20,7 +20,7 @@ State* MakeState() {
   cls->wc.lpfnWndProc = DesktopProc;
   cls->wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BACKGROUND + 1));
   auto desktop = std::make_unique<Window>();
-  desktop->handle = reinterpret_cast<HWND>(s->nextHandle++);
+  desktop->handle = reinterpret_cast<HWND>(kDesktopHandle);
   desktop->cls = cls;
   desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
   desktop->window = desktop->client = ScreenRect();
@@ -35,7 +35,30 @@ std::vector<WindowListener>& Listeners() {
   return *listeners;
 }
 
+WNDPROC defaultWindowProc = nullptr;
+
+Painter& PainterSlot() {
+  static auto* painter = new Painter;
+  return *painter;
+}
+
 }  // namespace
+
+bool SetPainter(const Painter& painter) {
+  PainterSlot() = painter;
+  return true;
+}
+
+const Painter& ThePainter() { return PainterSlot(); }
+
+bool SetDefaultWindowProc(WNDPROC proc) {
+  defaultWindowProc = proc;
+  return true;
+}
+
+LRESULT CallDefaultWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return defaultWindowProc ? defaultWindowProc(h, msg, wParam, lParam) : 0;
+}
 
 bool AddWindowListener(const WindowListener& listener) {
   Listeners().push_back(listener);
@@ -75,21 +98,6 @@ Window* FindNonDesktop(HWND h) {
 }
 
 bool IsDesktop(const Window* w) { return w->handle == S().desktop; }
-
-DeviceContext* FindDc(HDC dc) {
-  if (!dc) return nullptr;
-  auto& dcs = S().dcs;
-  auto it = dcs.find(Key(dc));
-  return it == dcs.end() ? nullptr : &it->second;
-}
-
-GdiObject* FindObject(HGDIOBJ obj) {
-  if (!obj) return nullptr;
-  EnsureStockObjects();
-  auto& objects = S().objects;
-  auto it = objects.find(Key(obj));
-  return it == objects.end() ? nullptr : &it->second;
-}
 
 TPoint ClientOrigin(const Window* w) {
   int64_t x = 0;
@@ -262,6 +270,25 @@ void SubtractSiblingsAbove(Region& rgn, const Window* parent, HWND child, TPoint
 }
 
 }  // namespace
+
+DrawArea WindowDrawArea(const Window* w, Area area, const Region* updateClient) {
+  DrawArea a;
+  const TRect windowRect = WindowRectOnScreen(w);
+  a.origin = area == Area::Client ? ClientOrigin(w) : TPoint{windowRect.Left, windowRect.Top};
+  const bool clipChildren = (w->style & WS_CLIPCHILDREN) != 0;
+  if (updateClient) {
+    // Clipping to the update region first leaves only the windows over it
+    // to subtract.
+    Region update = *updateClient;
+    const TPoint o = ClientOrigin(w);
+    update.Offset(o.X, o.Y);
+    update &= Region(ScreenRect());
+    a.visible = VisibleRegion(w, area, clipChildren, &update);
+  } else {
+    a.visible = VisibleRegion(w, area, clipChildren);
+  }
+  return a;
+}
 
 Region VisibleRegion(const Window* w, Area area, bool clipChildren, const Region* within) {
   if (!IsShown(w)) return Region();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "os/font.h"
-#include "os/state.h"
+#include "os/gdi.h"
 
 using namespace os;
 using namespace os::internal;

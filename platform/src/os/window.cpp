@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "os/gdi.h"
 #include "os/state.h"
 
 using namespace os;
@@ -190,7 +191,7 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
   if (!w) return;
   const Region now = VisibleRegion(w, Area::Window, false);
   const Region uncovered = before.visible - now;
-  if (!uncovered.Empty()) ExposeScreen(w->parent, uncovered, h);
+  if (!uncovered.Empty()) ThePainter().expose(w->parent, uncovered, h);
   w = Find(h);
   if (!w || now.Empty()) return;
 
@@ -208,7 +209,7 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
   const UINT cs = w->cls->wc.style;
   const bool whole = !before.shown || ((flags & SWP_NOCOPYBITS) && (moved || sized)) || clientShifted;
   if (whole) {
-    ExposeScreen(h, now, nullptr);
+    ThePainter().expose(h, now, nullptr);
     return;
   }
   // The class asks for the whole window when its client width (height)
@@ -217,7 +218,7 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
   // repainted only where they were not on screen or where the window's own
   // painting reaches them (without WS_CLIPCHILDREN).
   const bool redrawAll = ((cs & CS_HREDRAW) && widthChanged) || ((cs & CS_VREDRAW) && heightChanged);
-  if (sized || (flags & SWP_FRAMECHANGED)) MarkFrame(w);
+  if (sized || (flags & SWP_FRAMECHANGED)) ThePainter().markFrame(w);
   Region kept = before.visible;
   kept.Offset(delta.X, delta.Y);
   kept &= now;
@@ -235,10 +236,10 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
     }
     if (!children.empty()) CopyScreenBits(kept & Region::Union(children), delta);
   }
-  ExposeScreen(h, now - kept, nullptr);
+  ThePainter().expose(h, now - kept, nullptr);
   if (redrawAll) {
     w = Find(h);
-    if (w) InvalidateScreen(w, now, true, ChildMode::Default);
+    if (w) ThePainter().invalidate(w, now, true, ChildMode::Default);
     return;
   }
   if (widthChanged || heightChanged) {
@@ -248,12 +249,23 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
                     Region(TRect{0, 0, before.client.Width(), before.client.Height()});
     if (!strips.Empty()) {
       strips.Offset(ClientOrigin(w).X, ClientOrigin(w).Y);
-      InvalidateScreen(w, strips, true, ChildMode::Default);
+      ThePainter().invalidate(w, strips, true, ChildMode::Default);
     }
   }
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Sending
+
+LRESULT SendMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Find(h);
+  if (!w) return 0;
+  if (msg == WM_PAINT) ++w->paintCount;
+  const WNDPROC proc = w->proc;
+  return proc ? proc(h, msg, wParam, lParam) : CallDefaultWindowProc(h, msg, wParam, lParam);
+}
 
 // ---------------------------------------------------------------------------
 // Classes
@@ -389,7 +401,7 @@ BOOL DestroyWindow(HWND h) {
   const Region exposed = VisibleRegion(w, Area::Window, false);
   SendDestroy(h);
   SendNcDestroyAndFree(h);
-  if (!exposed.Empty()) ExposeScreen(parent, exposed, nullptr);
+  if (!exposed.Empty()) ThePainter().expose(parent, exposed, nullptr);
   return TRUE;
 }
 
@@ -601,8 +613,8 @@ HWND SetParent(HWND h, HWND newParent) {
   w->parent = np->handle;
   if (!IsDesktop(np)) w->owner = nullptr;
   InsertOnTop(np, w);
-  if (!exposed.Empty()) ExposeScreen(oldParent, exposed, h);
-  if (IsShown(w)) ExposeScreen(h, VisibleRegion(w, Area::Window, false), nullptr);
+  if (!exposed.Empty()) ThePainter().expose(oldParent, exposed, h);
+  if (IsShown(w)) ThePainter().expose(h, VisibleRegion(w, Area::Window, false), nullptr);
   return oldParent;
 }
 
@@ -853,20 +865,7 @@ void os::ResetWindowSystem() {
   ++s.layoutEpoch;
   NotifyReset();
   s.classes.clear();
-  s.queue.clear();
-  s.quitPosted = false;
-  s.quitCode = 0;
-  s.timers.clear();
-  s.clock = 0;
-  s.capture = nullptr;
-  s.cursor = nullptr;
-  s.cursorPos = TPoint{};
-  std::fill(std::begin(s.buttonDown), std::end(s.buttonDown), false);
-  s.shiftDown = false;
-  s.controlDown = false;
-  s.lastPress = State::Press{};
-  s.messageBoxHook = nullptr;
-  s.dcs.clear();
+  ReleaseAllDcs();
   TheScreen().Reset(TheScreen().Width(), TheScreen().Height(), kBlankPixel);
 }
 

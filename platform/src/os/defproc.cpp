@@ -1,0 +1,119 @@
+// The default window procedure: what a window does with a message its own
+// procedure leaves to the system. It sits above every other layer (it sizes
+// and paints frames, paints, erases, sets the cursor, drops the capture) and
+// registers itself with the window layer, which sends to it.
+#include <vcl/Windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "os/nonclient.h"
+#include "os/state.h"
+
+using namespace os;
+using namespace os::internal;
+
+namespace {
+
+LRESULT HitTest(Window* w, TPoint pt) {
+  const TRect window = WindowRectOnScreen(w);
+  if (!PtInRect(window, pt)) return HTNOWHERE;
+  if (PtInRect(ClientRectOnScreen(w), pt)) return HTCLIENT;
+  const NonClientLayout l = LayoutNonClient(window, w->style, w->exStyle);
+  if (!PtInRect(l.frameInner, pt)) return HTBORDER;
+  if (PtInRect(l.caption, pt)) return HTCAPTION;
+  if (PtInRect(l.vscroll, pt)) return HTVSCROLL;
+  if (PtInRect(l.hscroll, pt)) return HTHSCROLL;
+  if (!PtInRect(l.edgeInner, pt)) return HTBORDER;
+  return HTNOWHERE;  // the corner between two scroll bars
+}
+
+// The window layer calls the default window procedure through this.
+[[maybe_unused]] const bool kDefaultProc = SetDefaultWindowProc(DefWindowProc);
+
+}  // namespace
+
+LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Find(h);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_NCCREATE: {
+      const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+      if (cs && cs->lpszName) w->text = cs->lpszName;
+      return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+      TRect* r = wParam
+                     ? (lParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : nullptr)
+                     : reinterpret_cast<TRect*>(lParam);
+      if (r) *r = LayoutNonClient(*r, w->style, w->exStyle).client;
+      return 0;
+    }
+    case WM_NCHITTEST:
+      return HitTest(w, TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT:
+      PaintNonClient(h);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(h, &ps);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      const HBRUSH brush = w->cls->wc.hbrBackground;
+      if (!brush) return 0;
+      const HDC dc = reinterpret_cast<HDC>(wParam);
+      TRect box;
+      GetClipBox(dc, &box);
+      FillRect(dc, &box, brush);
+      return 1;
+    }
+    case WM_SETCURSOR: {
+      if (w->style & WS_CHILD) {
+        const HWND parent = w->parent;
+        if (parent != GetDesktopWindow() && SendMessage(parent, WM_SETCURSOR, wParam, lParam))
+          return TRUE;
+        if (!(w = Find(h))) return FALSE;
+      }
+      if (LOWORD(lParam) == HTCLIENT && w->cls->wc.hCursor) SetCursor(w->cls->wc.hCursor);
+      return FALSE;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (!pos) return 0;
+      const UINT flags = pos->flags;
+      if (!(flags & SWP_NOCLIENTMOVE)) {
+        SendMessage(h, WM_MOVE, 0, PackPoint(w->client.Left, w->client.Top));
+        if (!(w = Find(h))) return 0;
+      }
+      if (!(flags & SWP_NOCLIENTSIZE)) {
+        SendMessage(h, WM_SIZE, SIZE_RESTORED,
+                    MAKELPARAM(static_cast<WORD>(w->client.Width()),
+                               static_cast<WORD>(w->client.Height())));
+      }
+      return 0;
+    }
+    case WM_CLOSE:
+      DestroyWindow(h);
+      return 0;
+    case WM_CANCELMODE:
+      if (GetCapture() == h) ReleaseCapture();
+      return 0;
+    case WM_SETTEXT:
+      w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      return TRUE;
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<char*>(lParam);
+      if (!buffer || wParam == 0) return 0;
+      const size_t n = std::min<size_t>(w->text.size(), wParam - 1);
+      std::memcpy(buffer, w->text.data(), n);
+      buffer[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(w->text.size());
+    default:
+      return 0;
+  }
+}
