@@ -1,11 +1,11 @@
 // The screen and GDI: device contexts and their clipping, drawing
 // primitives, background erasing, window moves and PNG output. Outcomes are
 // read from the framebuffer.
-#include "os_fixture.h"
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+
+#include "os_fixture.h"
 
 using namespace ostest;
 
@@ -40,14 +40,14 @@ class OsGdi : public OsTest {
     std::string out;
     for (int x = x0; x < x1; ++x) {
       const COLORREF c = os::ScreenPixel(x, y);
-      out += c == kBlack   ? 'k'
-             : c == kWhite ? 'w'
-             : c == kFace  ? 'f'
-             : c == kGray  ? 'g'
+      out += c == kBlack     ? 'k'
+             : c == kWhite   ? 'w'
+             : c == kFace    ? 'f'
+             : c == kGray    ? 'g'
              : c == kDesktop ? 'd'
-             : c == kRed   ? 'r'
-             : c == kNavy  ? 'n'
-                           : '?';
+             : c == kRed     ? 'r'
+             : c == kNavy    ? 'n'
+                             : '?';
     }
     return out;
   }
@@ -80,10 +80,14 @@ TEST_F(OsGdi, TheScreenStartsAsDesktopAndItsSizeIsFixedOnceWindowsExist) {
 
 TEST_F(OsGdi, SystemColoursAreTheClassicScheme) {
   const std::pair<int, COLORREF> cases[] = {
-      {COLOR_BTNFACE, kFace},          {COLOR_BTNSHADOW, RGB(0x80, 0x80, 0x80)},
-      {COLOR_BTNHIGHLIGHT, kWhite},    {COLOR_3DDKSHADOW, kBlack},
-      {COLOR_BACKGROUND, kDesktop},    {COLOR_HIGHLIGHT, RGB(0, 0, 0x80)},
-      {COLOR_INFOBK, RGB(0xFF, 0xFF, 0xE1)}, {COLOR_WINDOW, kWhite},
+      {COLOR_BTNFACE, kFace},
+      {COLOR_BTNSHADOW, RGB(0x80, 0x80, 0x80)},
+      {COLOR_BTNHIGHLIGHT, kWhite},
+      {COLOR_3DDKSHADOW, kBlack},
+      {COLOR_BACKGROUND, kDesktop},
+      {COLOR_HIGHLIGHT, RGB(0, 0, 0x80)},
+      {COLOR_INFOBK, RGB(0xFF, 0xFF, 0xE1)},
+      {COLOR_WINDOW, kWhite},
   };
   for (auto [index, color] : cases) {
     EXPECT_EQ(GetSysColor(index), color) << index;
@@ -112,8 +116,9 @@ TEST_F(OsGdi, ClientDcsDrawOnlyOnTheVisiblePartOfTheWindow) {
   // A parent (clipping its children) with a child that sticks out, a sibling
   // above the child, a grandchild and a top-level window above them all.
   HWND top = Top(0, 0, 100, 40, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, "Face");
-  HWND child = Child(top, 10, 10, 100, 20, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "Face");
-  Child(top, 30, 10, 10, 20, WS_CHILD | WS_VISIBLE, "Face");    // the sibling, above
+  HWND child = Child(top, 10, 10, 100, 20,
+                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "Face");
+  Child(top, 30, 10, 10, 20, WS_CHILD | WS_VISIBLE, "Face");   // the sibling, above
   Child(child, 40, 0, 10, 20, WS_CHILD | WS_VISIBLE, "Face");  // the grandchild
   Top(70, 0, 10, 40, WS_POPUP | WS_VISIBLE, "Face");
   os::ProcessMessages();
@@ -123,8 +128,15 @@ TEST_F(OsGdi, ClientDcsDrawOnlyOnTheVisiblePartOfTheWindow) {
   ReleaseDC(child, dc);
   // Drawn: the child's client area inside its parent, minus the sibling
   // above it, its own child and the top-level window above.
-  EXPECT_EQ(Row(15, 0, 104), Runs({{'f', 10}, {'k', 20}, {'f', 10}, {'k', 10}, {'f', 10}, {'k', 10},
-                                   {'f', 10}, {'k', 20}, {'d', 4}}));
+  EXPECT_EQ(Row(15, 0, 104), Runs({{'f', 10},
+                                   {'k', 20},
+                                   {'f', 10},
+                                   {'k', 10},
+                                   {'f', 10},
+                                   {'k', 10},
+                                   {'f', 10},
+                                   {'k', 20},
+                                   {'d', 4}}));
 }
 
 TEST_F(OsGdi, WindowDcsStartAtTheOuterCornerAndScreenDcsReachEverything) {
@@ -144,7 +156,8 @@ TEST_F(OsGdi, WindowDcsStartAtTheOuterCornerAndScreenDcsReachEverything) {
   ReleaseDC(w, cdc);
 
   HDC screen = GetDC(nullptr);
-  EXPECT_EQ(SetPixel(screen, 15, 15, kBlack), kBlack);  // over the window: the screen DC is not clipped
+  EXPECT_EQ(SetPixel(screen, 15, 15, kBlack),
+            kBlack);  // over the window: the screen DC is not clipped
   EXPECT_EQ(os::ScreenPixel(15, 15), kBlack);
   ReleaseDC(nullptr, screen);
 }
@@ -209,7 +222,10 @@ TEST_F(OsGdi, RasterOperations) {
     DWORD rop;
     const char* expected;
   };
-  const Case cases[] = {{PATCOPY, "wkkw"}, {DSTINVERT, "wwww"}, {BLACKNESS, "wkkw"}, {WHITENESS, "wwww"},
+  const Case cases[] = {{PATCOPY, "wkkw"},
+                        {DSTINVERT, "wwww"},
+                        {BLACKNESS, "wkkw"},
+                        {WHITENESS, "wwww"},
                         {PATINVERT, "wwww"}};  // black pattern: xor changes nothing
   for (const Case& c : cases) {
     PatBlt(dc, 1, 0, 2, 1, c.rop);
@@ -237,8 +253,8 @@ TEST_F(OsGdi, ClipRegionsAndViewportOrigin) {
   HDC dc = GetDC(nullptr);
   Flood(dc, kWhite);
   SetViewportOrgEx(dc, 10, 0, nullptr);
-  IntersectClipRect(dc, 0, 0, 6, 1);   // logical: screen 10..16
-  ExcludeClipRect(dc, 2, 0, 3, 1);     // screen 12
+  IntersectClipRect(dc, 0, 0, 6, 1);  // logical: screen 10..16
+  ExcludeClipRect(dc, 2, 0, 3, 1);    // screen 12
   TRect box;
   EXPECT_EQ(GetClipBox(dc, &box), COMPLEXREGION);
   EXPECT_EQ(box, Rect(0, 0, 6, 1));
@@ -315,7 +331,8 @@ TEST_F(OsGdi, MovingAWindowCutByAnotherCarriesEveryVisiblePixel) {
   ReleaseDC(w, dc);
   auto redAt = [&](int left, int top) {
     std::string row;
-    for (int x : {1, 2, 6, 7, 17, 18, 27, 28}) row += os::ScreenPixel(left + x, top + 3) == kRed ? 'r' : '.';
+    for (int x : {1, 2, 6, 7, 17, 18, 27, 28})
+      row += os::ScreenPixel(left + x, top + 3) == kRed ? 'r' : '.';
     return row;
   };
   SetWindowPos(w, nullptr, 7, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);  // left
@@ -330,7 +347,8 @@ TEST_F(OsGdi, MovingAWindowCutByAnotherCarriesEveryVisiblePixel) {
 
 TEST_F(OsGdi, TheDefaultProcedurePaintsFramesAndRepaintsThemAfterSizing) {
   HWND top = Top(0, 0, 100, 40, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, "Face");
-  HWND child = Child(top, 10, 10, 30, 20, WS_CHILD | WS_VISIBLE | WS_BORDER, "White", WS_EX_CLIENTEDGE);
+  HWND child =
+      Child(top, 10, 10, 30, 20, WS_CHILD | WS_VISIBLE | WS_BORDER, "White", WS_EX_CLIENTEDGE);
   HWND dialog = Top(0, 100, 60, 40, WS_POPUP | WS_VISIBLE | WS_CAPTION, "White");
   os::ProcessMessages();
   // border (black), then the sunken edge: shadow, dark shadow ... light, highlight
@@ -351,12 +369,13 @@ TEST_F(OsGdi, SaveScreenPngWritesTheScreen) {
   const std::string path = testing::TempDir() + "os_gdi_screen.png";
   ASSERT_TRUE(os::SaveScreenPng(path));
   std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 33u);
   EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
   auto be32 = [&](size_t at) {
-    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
-           bytes[at + 3];
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+           (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
   };
   EXPECT_EQ(be32(16), 1024u);  // IHDR width and height
   EXPECT_EQ(be32(20), 768u);

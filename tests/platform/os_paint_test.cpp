@@ -47,11 +47,11 @@ TEST_F(OsPainting, SizingInvalidatesTheNewStripsOrAllWithRedrawStyles) {
     TRect expected;
   };
   const Case cases[] = {
-      {"Test", 80, 50, Rect(50, 0, 80, 50)},     // wider: the right strip
-      {"Test", 50, 70, Rect(0, 50, 50, 70)},     // taller: the bottom strip
-      {"Test", 30, 30, Rect(0, 0, 0, 0)},        // smaller: nothing new
-      {"Redraw", 80, 50, Rect(0, 0, 80, 50)},    // CS_HREDRAW: all
-      {"Redraw", 50, 30, Rect(0, 0, 50, 30)},    // CS_VREDRAW: all
+      {"Test", 80, 50, Rect(50, 0, 80, 50)},   // wider: the right strip
+      {"Test", 50, 70, Rect(0, 50, 50, 70)},   // taller: the bottom strip
+      {"Test", 30, 30, Rect(0, 0, 0, 0)},      // smaller: nothing new
+      {"Redraw", 80, 50, Rect(0, 0, 80, 50)},  // CS_HREDRAW: all
+      {"Redraw", 50, 30, Rect(0, 0, 50, 30)},  // CS_VREDRAW: all
   };
   HWND parent = Top(0, 0, 200, 200);
   for (const Case& c : cases) {
@@ -127,7 +127,8 @@ TEST_F(OsPainting, MovingAndHidingExposeWhatWasBeneath) {
 }
 
 TEST_F(OsPainting, BeginPaintReportsErasesAndValidates) {
-  Register("Brushed", 0, nullptr, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
+  Register("Brushed", 0, nullptr,
+           reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
   struct Case {
     const char* cls;
     BOOL erase;

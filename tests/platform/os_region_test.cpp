@@ -121,8 +121,8 @@ TEST(OsRegion, OperationsAgreeWithPlainSetsOnRandomShapes) {
         for (int x = 0; x < kW; ++x) {
           const bool inA = inAny(ra, x, y);
           const bool inB = inAny(rb, x, y);
-          const bool want = op == Region::Op::And ? inA && inB
-                            : op == Region::Op::Or ? inA || inB
+          const bool want = op == Region::Op::And   ? inA && inB
+                            : op == Region::Op::Or  ? inA || inB
                             : op == Region::Op::Xor ? inA != inB
                                                     : inA && !inB;
           ASSERT_EQ(c.Contains(x, y), want) << "round " << round << " op " << static_cast<int>(op);

@@ -1,8 +1,8 @@
 // The window tree: classes, creation and destruction, placement, geometry,
 // hit testing and handle safety.
-#include "os_fixture.h"
-
 #include <cstring>
+
+#include "os_fixture.h"
 
 using namespace ostest;
 
@@ -38,8 +38,9 @@ TEST_F(OsWindows, CreationSendsMessagesInOrderAndLetsTheProcedureBindItself) {
   int object = 0;
   hook = [&](HWND h, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
     if (m == WM_NCCREATE)
-      SetWindowLongPtr(h, GWL_USERDATA,
-                       reinterpret_cast<intptr_t>(reinterpret_cast<CREATESTRUCT*>(l)->lpCreateParams));
+      SetWindowLongPtr(
+          h, GWL_USERDATA,
+          reinterpret_cast<intptr_t>(reinterpret_cast<CREATESTRUCT*>(l)->lpCreateParams));
     return std::nullopt;
   };
   HWND child = CreateWindowEx(0, "Test", "name", WS_CHILD | WS_VISIBLE, 5, 6, 50, 40, parent,
@@ -120,15 +121,40 @@ TEST_F(OsWindows, SetWindowPosSendsSizeAndMoveOnlyForWhatChanged) {
   };
   const Case cases[] = {
       {"nothing", 10, 10, 50, 40, SWP_NOZORDER, {WM_WINDOWPOSCHANGING}},
-      {"move", 20, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER,
+      {"move",
+       20,
+       10,
+       0,
+       0,
+       SWP_NOSIZE | SWP_NOZORDER,
        {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE}},
-      {"size", 0, 0, 60, 40, SWP_NOMOVE | SWP_NOZORDER,
+      {"size",
+       0,
+       0,
+       60,
+       40,
+       SWP_NOMOVE | SWP_NOZORDER,
        {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE}},
-      {"both", 1, 2, 3, 4, SWP_NOZORDER,
+      {"both",
+       1,
+       2,
+       3,
+       4,
+       SWP_NOZORDER,
        {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
-      {"frame", 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED,
+      {"frame",
+       0,
+       0,
+       0,
+       0,
+       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED,
        {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED}},
-      {"stacking", 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE,
+      {"stacking",
+       0,
+       0,
+       0,
+       0,
+       SWP_NOMOVE | SWP_NOSIZE,
        {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}},
   };
   HWND parent = Top(0, 0, 200, 200);
@@ -138,9 +164,9 @@ TEST_F(OsWindows, SetWindowPosSendsSizeAndMoveOnlyForWhatChanged) {
     Child(parent, 100, 100, 10, 10);  // a sibling on top, to go above
     msgLog.clear();
     EXPECT_TRUE(SetWindowPos(w, HWND_TOP, c.x, c.y, c.cx, c.cy, c.flags));
-    EXPECT_EQ(Messages(w, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE,
-                           WM_SIZE}),
-              c.expected);
+    EXPECT_EQ(
+        Messages(w, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),
+        c.expected);
     DestroyWindow(w);
   }
 }
@@ -150,8 +176,10 @@ TEST_F(OsWindows, MoveAndSizeCarryTheClientGeometry) {
   HWND w = Child(parent, 0, 0, 50, 50, WS_CHILD | WS_VISIBLE | WS_BORDER);
   msgLog.clear();
   MoveWindow(w, 30, 40, 102, 62, TRUE);
-  const auto moveMsg = std::find_if(msgLog.begin(), msgLog.end(), [](auto& l) { return l.msg == WM_MOVE; });
-  const auto sizeMsg = std::find_if(msgLog.begin(), msgLog.end(), [](auto& l) { return l.msg == WM_SIZE; });
+  const auto moveMsg =
+      std::find_if(msgLog.begin(), msgLog.end(), [](auto& l) { return l.msg == WM_MOVE; });
+  const auto sizeMsg =
+      std::find_if(msgLog.begin(), msgLog.end(), [](auto& l) { return l.msg == WM_SIZE; });
   ASSERT_NE(moveMsg, msgLog.end());
   ASSERT_NE(sizeMsg, msgLog.end());
   EXPECT_EQ(moveMsg->lParam, MAKELPARAM(31, 41));  // the client origin in parent coordinates
@@ -259,7 +287,7 @@ TEST_F(OsWindows, TreeNavigationAndReparenting) {
   EXPECT_FALSE(IsChild(a, c1));
   TPoint p{0, 0};
   ClientToScreen(c1, &p);
-  EXPECT_EQ(p, Point(7, 8) );  // the same coordinates, now in b
+  EXPECT_EQ(p, Point(7, 8));             // the same coordinates, now in b
   EXPECT_EQ(SetParent(b, c1), nullptr);  // not into its own descendant
   EXPECT_EQ(SetParent(b, b), nullptr);
 }
@@ -270,7 +298,8 @@ TEST_F(OsWindows, VisibilityAndEnablingFollowAncestors) {
   EXPECT_FALSE(IsWindowVisible(child));  // its parent is hidden
   msgLog.clear();
   EXPECT_FALSE(ShowWindow(top, SW_SHOW));
-  EXPECT_EQ(Messages(top), (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+  EXPECT_EQ(Messages(top),
+            (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
   EXPECT_TRUE(IsWindowVisible(child));
   EXPECT_TRUE(ShowWindow(top, SW_SHOW));  // already shown: nothing more happens
   EXPECT_EQ(Messages(top).size(), 3u);
@@ -302,9 +331,9 @@ TEST_F(OsWindows, WindowFromPointFindsTheDeepestVisibleEnabledWindow) {
     HWND expected;
   };
   const Case cases[] = {
-      {{25, 25}, inner},     {{12, 12}, child},    {{5, 5}, back},
-      {{250, 250}, front},   {{160, 20}, back},    {{160, 110}, back},
-      {{25, 215}, underGlass}, {{15, 205}, back},  {{400, 400}, nullptr},
+      {{25, 25}, inner},       {{12, 12}, child}, {{5, 5}, back},
+      {{250, 250}, front},     {{160, 20}, back}, {{160, 110}, back},
+      {{25, 215}, underGlass}, {{15, 205}, back}, {{400, 400}, nullptr},
   };
   (void)hidden;
   (void)disabled;
@@ -324,10 +353,11 @@ TEST_F(OsWindows, DefWindowProcHitTestsTheFrameParts) {
     LRESULT expected;
   };
   // frame 3, caption rows 3..20, client 3..81 x 21..81, scroll bars 16 wide
-  const Case cases[] = {{1, 50, HTBORDER}, {50, 10, HTCAPTION}, {50, 50, HTCLIENT},
+  const Case cases[] = {{1, 50, HTBORDER},   {50, 10, HTCAPTION}, {50, 50, HTCLIENT},
                         {90, 50, HTVSCROLL}, {50, 90, HTHSCROLL}, {150, 50, HTNOWHERE}};
   for (const Case& c : cases)
-    EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, PackPoint(c.x, c.y)), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, PackPoint(c.x, c.y)), c.expected)
+        << c.x << "," << c.y;
 }
 
 TEST_F(OsWindows, SetCursorAsksTheParentFirstThenUsesTheClassCursor) {
@@ -352,7 +382,8 @@ TEST_F(OsWindows, SetCursorAsksTheParentFirstThenUsesTheClassCursor) {
   EXPECT_EQ(GetCursor(), nullptr);
 
   parentClaims = false;
-  SendMessage(child, WM_SETCURSOR, reinterpret_cast<WPARAM>(child), MAKELPARAM(HTBORDER, WM_MOUSEMOVE));
+  SendMessage(child, WM_SETCURSOR, reinterpret_cast<WPARAM>(child),
+              MAKELPARAM(HTBORDER, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), nullptr);  // not over the client area
 }
 

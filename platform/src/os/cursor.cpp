@@ -133,11 +133,11 @@ struct SystemCursor {
   WORD sameAs;  // an alias of another id, or 0
 };
 const SystemCursor kSystemCursors[] = {
-    {32512, "IDC_ARROW", 0},    {32513, "IDC_IBEAM", 0},       {32514, "IDC_WAIT", 0},
-    {32515, "IDC_CROSS", 0},    {32516, "IDC_UPARROW", 0},     {32640, "IDC_SIZE", 32646},
-    {32641, "IDC_ICON", 32512}, {32642, "IDC_SIZENWSE", 0},    {32643, "IDC_SIZENESW", 0},
-    {32644, "IDC_SIZEWE", 0},   {32645, "IDC_SIZENS", 0},      {32646, "IDC_SIZEALL", 0},
-    {32648, "IDC_NO", 0},       {32649, "IDC_HAND", 0},        {32650, "IDC_APPSTARTING", 0},
+    {32512, "IDC_ARROW", 0},    {32513, "IDC_IBEAM", 0},    {32514, "IDC_WAIT", 0},
+    {32515, "IDC_CROSS", 0},    {32516, "IDC_UPARROW", 0},  {32640, "IDC_SIZE", 32646},
+    {32641, "IDC_ICON", 32512}, {32642, "IDC_SIZENWSE", 0}, {32643, "IDC_SIZENESW", 0},
+    {32644, "IDC_SIZEWE", 0},   {32645, "IDC_SIZENS", 0},   {32646, "IDC_SIZEALL", 0},
+    {32648, "IDC_NO", 0},       {32649, "IDC_HAND", 0},     {32650, "IDC_APPSTARTING", 0},
     {32651, "IDC_HELP", 0},
 };
 

@@ -128,7 +128,8 @@ BOOL GetViewportOrgEx(HDC hdc, TPoint* org) {
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, TPoint* old) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc) return FALSE;
-  return SetViewportOrgEx(hdc, dc->viewportOrg.X + ClampCoord(dx), dc->viewportOrg.Y + ClampCoord(dy), old);
+  return SetViewportOrgEx(hdc, dc->viewportOrg.X + ClampCoord(dx),
+                          dc->viewportOrg.Y + ClampCoord(dy), old);
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {

@@ -38,7 +38,8 @@ bool Prepare(HDC hdc, Target* t) {
   t->dc = FindDc(hdc);
   if (!t->dc) return false;
   t->clip = EffectiveClip(*t->dc);
-  t->origin = TPoint{t->dc->origin.X + t->dc->viewportOrg.X, t->dc->origin.Y + t->dc->viewportOrg.Y};
+  t->origin =
+      TPoint{t->dc->origin.X + t->dc->viewportOrg.X, t->dc->origin.Y + t->dc->viewportOrg.Y};
   return true;
 }
 
@@ -190,7 +191,8 @@ BOOL BitBlt(HDC hdc, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, DWO
   if (needSource) {
     const DeviceContext* src = FindDc(hdcSrc);
     if (!src) return FALSE;
-    srcOrigin = TPoint{src->origin.X + src->viewportOrg.X + sx, src->origin.Y + src->viewportOrg.Y + sy};
+    srcOrigin =
+        TPoint{src->origin.X + src->viewportOrg.X + sx, src->origin.Y + src->viewportOrg.Y + sy};
   }
   if (w <= 0 || h <= 0) return TRUE;
   const BrushInfo& brush = t.dc->brushInfo;
@@ -276,8 +278,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
     return TRUE;
   }
   while (x0 != x1 || y0 != y1) {
-    if (x0 >= reach.Left - pen.width && x0 < reach.Right + pen.width && y0 >= reach.Top - pen.width &&
-        y0 < reach.Bottom + pen.width)
+    if (x0 >= reach.Left - pen.width && x0 < reach.Right + pen.width &&
+        y0 >= reach.Top - pen.width && y0 < reach.Bottom + pen.width)
       Plot(t, static_cast<int32_t>(x0), static_cast<int32_t>(y0), pen);
     const int64_t e2 = 2 * err;
     if (e2 >= dy) {

@@ -41,41 +41,27 @@ struct FaceName {
 
 // The platform's face names and the family that stands in for each.
 constexpr FaceName kFaceNames[] = {
-    {"MS Sans Serif", FontFamily::Sans},
-    {"Arial", FontFamily::Sans},
-    {"Small Fonts", FontFamily::Sans},
-    {"System", FontFamily::Sans},
-    {"MS Shell Dlg", FontFamily::Sans},
-    {"MS Shell Dlg 2", FontFamily::Sans},
-    {"Tahoma", FontFamily::Sans},
-    {"Verdana", FontFamily::Sans},
-    {"Helvetica", FontFamily::Sans},
-    {"Arial Narrow", FontFamily::Sans},
-    {"Segoe UI", FontFamily::Sans},
-    {"DejaVu Sans", FontFamily::Sans},
-    {"Times New Roman", FontFamily::Serif},
-    {"MS Serif", FontFamily::Serif},
-    {"Times", FontFamily::Serif},
-    {"Roman", FontFamily::Serif},
-    {"Georgia", FontFamily::Serif},
-    {"Book Antiqua", FontFamily::Serif},
-    {"DejaVu Serif", FontFamily::Serif},
-    {"Courier New", FontFamily::Mono},
-    {"Courier", FontFamily::Mono},
-    {"Fixedsys", FontFamily::Mono},
-    {"Terminal", FontFamily::Mono},
-    {"Lucida Console", FontFamily::Mono},
-    {"Consolas", FontFamily::Mono},
-    {"DejaVu Sans Mono", FontFamily::Mono},
+    {"MS Sans Serif", FontFamily::Sans},    {"Arial", FontFamily::Sans},
+    {"Small Fonts", FontFamily::Sans},      {"System", FontFamily::Sans},
+    {"MS Shell Dlg", FontFamily::Sans},     {"MS Shell Dlg 2", FontFamily::Sans},
+    {"Tahoma", FontFamily::Sans},           {"Verdana", FontFamily::Sans},
+    {"Helvetica", FontFamily::Sans},        {"Arial Narrow", FontFamily::Sans},
+    {"Segoe UI", FontFamily::Sans},         {"DejaVu Sans", FontFamily::Sans},
+    {"Times New Roman", FontFamily::Serif}, {"MS Serif", FontFamily::Serif},
+    {"Times", FontFamily::Serif},           {"Roman", FontFamily::Serif},
+    {"Georgia", FontFamily::Serif},         {"Book Antiqua", FontFamily::Serif},
+    {"DejaVu Serif", FontFamily::Serif},    {"Courier New", FontFamily::Mono},
+    {"Courier", FontFamily::Mono},          {"Fixedsys", FontFamily::Mono},
+    {"Terminal", FontFamily::Mono},         {"Lucida Console", FontFamily::Mono},
+    {"Consolas", FontFamily::Mono},         {"DejaVu Sans Mono", FontFamily::Mono},
 };
 
 // Code page 1252 bytes 0x80..0x9F; the five bytes the code page leaves
 // undefined keep their Latin-1 (control) values.
 constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 bool SameName(const char* a, size_t length, const char* b) {
@@ -189,7 +175,9 @@ class FreeTypeFace final : public SizedFace {
  private:
   void ComputeMetrics(int32_t ppem) {
     const CellRatio r = CellRatioOf(face_);
-    auto scale = [&](int64_t units) { return static_cast<int32_t>(RoundDiv(units * ppem, r.unitsPerEm)); };
+    auto scale = [&](int64_t units) {
+      return static_cast<int32_t>(RoundDiv(units * ppem, r.unitsPerEm));
+    };
     FontMetrics& m = metrics_;
     m.ascent = scale(r.winAscent);
     m.descent = scale(r.winDescent);
@@ -205,8 +193,8 @@ class FreeTypeFace final : public SizedFace {
     m.underlineTop = std::clamp(scale(-int64_t{face_->underline_position}), 1,
                                 std::max(1, m.descent - m.lineThickness));
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
-    const int64_t strike = os2 && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition
-                                                               : r.unitsPerEm * 22 / 100;
+    const int64_t strike =
+        os2 && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : r.unitsPerEm * 22 / 100;
     m.strikeOutTop = -std::max(1, scale(strike));
   }
 
@@ -223,8 +211,9 @@ class FreeTypeFace final : public SizedFace {
     g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows));
     const int grays = std::max(bm.num_grays - 1, 1);
     for (int32_t y = 0; y < g.rows; ++y) {
-      const unsigned char* src = bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch
-                                               : bm.buffer + static_cast<ptrdiff_t>(g.rows - 1 - y) * -bm.pitch;
+      const unsigned char* src =
+          bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch
+                        : bm.buffer + static_cast<ptrdiff_t>(g.rows - 1 - y) * -bm.pitch;
       uint8_t* dst = g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
       for (int32_t x = 0; x < g.width; ++x) dst[x] = static_cast<uint8_t>(src[x] * 255 / grays);
     }
@@ -261,9 +250,7 @@ Cache& TheCache() {
 
 }  // namespace
 
-uint32_t CodePointOf(uint8_t ch) {
-  return ch >= 0x80 && ch <= 0x9F ? kCp1252High[ch - 0x80] : ch;
-}
+uint32_t CodePointOf(uint8_t ch) { return ch >= 0x80 && ch <= 0x9F ? kCp1252High[ch - 0x80] : ch; }
 
 bool FamilyOfFaceName(const char* name, size_t length, FontFamily* family) {
   for (const FaceName& f : kFaceNames) {
@@ -312,8 +299,9 @@ std::shared_ptr<SizedFace> FaceFor(const FontInfo& font) {
   if (!face) return nullptr;
   auto sized = std::make_shared<FreeTypeFace>(face, font.pixelSize);
   if (cache.entries.size() >= kCacheLimit) {
-    auto oldest = std::min_element(cache.entries.begin(), cache.entries.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    auto oldest = std::min_element(
+        cache.entries.begin(), cache.entries.end(),
+        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
     cache.entries.erase(oldest);
   }
   cache.entries.emplace(key, CacheEntry{sized, cache.clock});

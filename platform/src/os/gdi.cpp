@@ -1,10 +1,10 @@
 // GDI objects: brushes, pens, fonts, the stock objects and the system colours.
+#include "os/gdi.h"
+
 #include <vcl/Windows.h>
 
 #include <cstdio>
 #include <iterator>
-
-#include "os/gdi.h"
 
 using namespace os;
 using namespace os::internal;
@@ -42,7 +42,6 @@ constexpr COLORREF kSysColors[] = {
 constexpr int kSysColorCount = static_cast<int>(std::size(kSysColors));
 static_assert(kSysColors[COLOR_BACKGROUND] == RGB(0x00, 0x80, 0x80) && kBlankPixel == 0x008080,
               "a blank screen shows the desktop colour");
-
 
 GdiObject Brush(bool null, COLORREF color, bool stock) {
   GdiObject o;
@@ -164,10 +163,9 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   return static_cast<HFONT>(AddObject(Font(*lf, false)));
 }
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                  DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
-                  const char* faceName) {
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* faceName) {
   LOGFONTA lf;
   lf.lfHeight = height;
   lf.lfWidth = width;
@@ -217,7 +215,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
       dc->fontInfo = o->font;
       break;
     case GdiKind::Region:
-      return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(obj))));
+      return reinterpret_cast<HGDIOBJ>(
+          static_cast<intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(obj))));
   }
   return previous;
 }

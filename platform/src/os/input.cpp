@@ -3,12 +3,13 @@
 // code), sets the cursor through WM_SETCURSOR, and posts the mouse message
 // in the window's client coordinates or, over the non-client area, in
 // screen coordinates.
+#include "os/input.h"
+
 #include <vcl/Windows.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "os/input.h"
 #include "os/queue.h"
 
 using namespace os;
@@ -22,12 +23,12 @@ InputState& os::internal::Input() {
 namespace {
 
 // A window that goes away loses the capture.
-[[maybe_unused]] const bool kListening = AddWindowListener(WindowListener{
-    [](HWND h) {
-      InputState& s = Input();
-      if (s.capture == h) s.capture = nullptr;
-    },
-    nullptr, [] { Input() = InputState{}; }});
+[[maybe_unused]] const bool kListening =
+    AddWindowListener(WindowListener{[](HWND h) {
+                                       InputState& s = Input();
+                                       if (s.capture == h) s.capture = nullptr;
+                                     },
+                                     nullptr, [] { Input() = InputState{}; }});
 
 // Queued messages carry the cursor position.
 [[maybe_unused]] const bool kCursorPosSource = SetCursorPosSource([] { return Input().cursorPos; });
@@ -35,7 +36,6 @@ namespace {
 constexpr UINT kDoubleClickTime = 500;
 
 enum class Event { Move, Down, Up };
-
 
 int Index(MouseButton b) { return static_cast<int>(b); }
 
@@ -67,12 +67,11 @@ bool IsDoubleClick(HWND target, int button, bool client) {
   const InputState::Press& last = s.lastPress;
   const Window* w = Find(target);
   const bool allowed = !client || (w && (w->cls->wc.style & CS_DBLCLKS));
-  const bool dbl = allowed && last.valid && last.wnd == target && last.button == button &&
-                   Clock() - last.time < GetDoubleClickTime() &&
-                   std::abs(int64_t{s.cursorPos.X} - last.pt.X) <=
-                       GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                   std::abs(int64_t{s.cursorPos.Y} - last.pt.Y) <=
-                       GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  const bool dbl =
+      allowed && last.valid && last.wnd == target && last.button == button &&
+      Clock() - last.time < GetDoubleClickTime() &&
+      std::abs(int64_t{s.cursorPos.X} - last.pt.X) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+      std::abs(int64_t{s.cursorPos.Y} - last.pt.Y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
   if (dbl)
     s.lastPress = InputState::Press{};
   else
@@ -89,7 +88,7 @@ void Deliver(Event e, int button) {
     const bool dbl = e == Event::Down && IsDoubleClick(target, button, true);
     const TPoint o = ClientOrigin(cw);
     PostMessage(target, ClientMessage(e, button, dbl), KeyState(),
-              PackPoint(pt.X - o.X, pt.Y - o.Y));
+                PackPoint(pt.X - o.X, pt.Y - o.Y));
     return;
   }
   LRESULT code = HTNOWHERE;
@@ -179,8 +178,7 @@ HWND SetCapture(HWND wnd) {
   if (!FindNonDesktop(wnd)) return nullptr;
   if (wnd == previous) return previous;
   s.capture = wnd;
-  if (Find(previous))
-    SendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(wnd));
+  if (Find(previous)) SendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(wnd));
   return previous;
 }
 

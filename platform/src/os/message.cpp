@@ -16,8 +16,9 @@ using namespace os::internal;
 
 namespace {
 
-
-bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
+bool InRange(UINT msg, UINT lo, UINT hi) {
+  return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi);
+}
 
 TPoint (*cursorPosSource)() = nullptr;
 
@@ -79,7 +80,8 @@ BOOL PeekMessage(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT remove
   if (wnd && !threadOnly && !Find(wnd)) return FALSE;
 
   for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-    if (!MatchesWindowFilter(it->hwnd, wnd) || !InRange(it->message, filterMin, filterMax)) continue;
+    if (!MatchesWindowFilter(it->hwnd, wnd) || !InRange(it->message, filterMin, filterMax))
+      continue;
     *msg = *it;
     if (remove) s.queue.erase(it);
     return TRUE;
@@ -163,22 +165,22 @@ DWORD GetTickCount() { return static_cast<DWORD>(Queue().clock); }
 namespace {
 
 // A window that goes away takes its queued messages and its timers with it.
-[[maybe_unused]] const bool kListening = AddWindowListener(WindowListener{
-    [](HWND h) {
-      std::erase_if(Queue().timers, [&](const Timer& t) { return t.wnd == h; });
-      std::erase_if(Queue().queue, [&](const MSG& m) { return m.hwnd == h; });
-    },
-    nullptr,
-    [] {
-      // Timer ids and their creation order keep counting across resets.
-      QueueState& s = Queue();
-      s.queue.clear();
-      s.quitPosted = false;
-      s.quitCode = 0;
-      s.timers.clear();
-      s.clock = 0;
-      s.messageBoxHook = nullptr;
-    }});
+[[maybe_unused]] const bool kListening = AddWindowListener(
+    WindowListener{[](HWND h) {
+                     std::erase_if(Queue().timers, [&](const Timer& t) { return t.wnd == h; });
+                     std::erase_if(Queue().queue, [&](const MSG& m) { return m.hwnd == h; });
+                   },
+                   nullptr,
+                   [] {
+                     // Timer ids and their creation order keep counting across resets.
+                     QueueState& s = Queue();
+                     s.queue.clear();
+                     s.quitPosted = false;
+                     s.quitCode = 0;
+                     s.timers.clear();
+                     s.clock = 0;
+                     s.messageBoxHook = nullptr;
+                   }});
 
 }  // namespace
 

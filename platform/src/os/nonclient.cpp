@@ -23,7 +23,8 @@ TRect Inset(const TRect& r, int l, int t, int rt, int b) {
 
 int FrameWidth(DWORD style, DWORD exStyle) {
   if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
-  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+    return GetSystemMetrics(SM_CXDLGFRAME);
   if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
   return 0;
 }
@@ -100,7 +101,8 @@ void ScrollBar(HDC dc, const TRect& bar, bool vertical, const SCROLLINFO& si) {
   if (IsRectEmpty(bar)) return;
   Fill(dc, bar, COLOR_SCROLLBAR);
   // The two arrow buttons, square, at the ends.
-  const int size = vertical ? std::min(bar.Width(), bar.Height() / 2) : std::min(bar.Height(), bar.Width() / 2);
+  const int size =
+      vertical ? std::min(bar.Width(), bar.Height() / 2) : std::min(bar.Height(), bar.Width() / 2);
   const TRect first = vertical ? TRect{bar.Left, bar.Top, bar.Right, bar.Top + size}
                                : TRect{bar.Left, bar.Top, bar.Left + size, bar.Bottom};
   const TRect last = vertical ? TRect{bar.Left, bar.Bottom - size, bar.Right, bar.Bottom}
@@ -114,7 +116,8 @@ void ScrollBar(HDC dc, const TRect& bar, bool vertical, const SCROLLINFO& si) {
     const int64_t page = std::max<int64_t>(si.nPage, 1);
     const int len = static_cast<int>(std::clamp<int64_t>(track * page / span, 8, track));
     const int64_t range = span - page;
-    const int off = range > 0 ? static_cast<int>(int64_t{track - len} * (si.nPos - si.nMin) / range) : 0;
+    const int off =
+        range > 0 ? static_cast<int>(int64_t{track - len} * (si.nPos - si.nMin) / range) : 0;
     const int start = size + std::clamp(off, 0, track - len);
     thumb = vertical ? TRect{bar.Left, bar.Top + start, bar.Right, bar.Top + start + len}
                      : TRect{bar.Left + start, bar.Top, bar.Left + start + len, bar.Bottom};
@@ -122,7 +125,8 @@ void ScrollBar(HDC dc, const TRect& bar, bool vertical, const SCROLLINFO& si) {
   for (const TRect& b : {first, last, thumb}) {
     if (IsRectEmpty(b)) continue;
     Fill(dc, b, COLOR_BTNFACE);
-    EdgeRing(dc, EdgeRing(dc, b, COLOR_3DLIGHT, COLOR_3DDKSHADOW), COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
+    EdgeRing(dc, EdgeRing(dc, b, COLOR_3DLIGHT, COLOR_3DDKSHADOW), COLOR_BTNHIGHLIGHT,
+             COLOR_BTNSHADOW);
   }
 }
 
@@ -151,15 +155,18 @@ void PaintNonClient(HWND wnd) {
   }
   Fill(dc, l.caption, COLOR_ACTIVECAPTION);
   if (ex & WS_EX_CLIENTEDGE) {
-    const TRect outer = l.caption.Bottom > l.frameInner.Top
-                            ? TRect{l.frameInner.Left, l.caption.Bottom, l.frameInner.Right, l.frameInner.Bottom}
-                            : l.frameInner;
-    EdgeRing(dc, EdgeRing(dc, outer, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT), COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+    const TRect outer =
+        l.caption.Bottom > l.frameInner.Top
+            ? TRect{l.frameInner.Left, l.caption.Bottom, l.frameInner.Right, l.frameInner.Bottom}
+            : l.frameInner;
+    EdgeRing(dc, EdgeRing(dc, outer, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT), COLOR_3DDKSHADOW,
+             COLOR_3DLIGHT);
   }
   ScrollBar(dc, l.vscroll, true, w->vscroll);
   ScrollBar(dc, l.hscroll, false, w->hscroll);
   if (!IsRectEmpty(l.vscroll) && !IsRectEmpty(l.hscroll))
-    Fill(dc, TRect{l.vscroll.Left, l.hscroll.Top, l.vscroll.Right, l.hscroll.Bottom}, COLOR_BTNFACE);
+    Fill(dc, TRect{l.vscroll.Left, l.hscroll.Top, l.vscroll.Right, l.hscroll.Bottom},
+         COLOR_BTNFACE);
   ReleaseDC(wnd, dc);
 }
 

@@ -7,11 +7,11 @@
 namespace os::internal {
 
 struct NonClientLayout {
-  TRect frameInner;   // inside the frame (border, dialog frame or sizing frame)
-  TRect caption;      // empty without WS_CAPTION
-  TRect edgeInner;    // inside the client edge: the client area plus the scroll bars
-  TRect vscroll;      // empty without WS_VSCROLL
-  TRect hscroll;      // empty without WS_HSCROLL
+  TRect frameInner;  // inside the frame (border, dialog frame or sizing frame)
+  TRect caption;     // empty without WS_CAPTION
+  TRect edgeInner;   // inside the client edge: the client area plus the scroll bars
+  TRect vscroll;     // empty without WS_VSCROLL
+  TRect hscroll;     // empty without WS_HSCROLL
   TRect client;
 };
 

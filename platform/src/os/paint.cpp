@@ -1,9 +1,10 @@
 // Update regions, invalidation and validation, WM_PAINT delivery, BeginPaint
 // and EndPaint, and the region objects (HRGN).
+#include "os/paint.h"
+
 #include <vcl/Windows.h>
 
 #include "os/gdi.h"
-#include "os/paint.h"
 #include "os/paint_queue.h"
 #include "os/state.h"
 
@@ -16,7 +17,8 @@ namespace {
 // the only part of it that can ever be painted.
 TRect PaintableRect(const Window* w) {
   TRect r = ClientRectOnScreen(w);
-  for (const Window* p = Find(w->parent); p; p = Find(p->parent)) IntersectRect(r, r, ClientRectOnScreen(p));
+  for (const Window* p = Find(w->parent); p; p = Find(p->parent))
+    IntersectRect(r, r, ClientRectOnScreen(p));
   return r;
 }
 
@@ -45,7 +47,8 @@ void ValidateScreen(Window* w, const Region& screen, ChildMode mode) {
   if (w->update.Empty()) w->erase = false;
   if (!ReachesChildren(w, mode)) return;
   for (HWND c : w->children)
-    if (Window* cw = Find(c)) ValidateScreen(cw, screen, mode == ChildMode::All ? mode : ChildMode::Default);
+    if (Window* cw = Find(c))
+      ValidateScreen(cw, screen, mode == ChildMode::All ? mode : ChildMode::Default);
 }
 
 // Sends WM_ERASEBKGND now to windows whose erase is pending.
@@ -102,7 +105,8 @@ HRGN NewRegion(Region r) {
 }
 
 // The tree's requests to repaint.
-[[maybe_unused]] const bool kPainter = SetPainter(Painter{ExposeScreen, InvalidateScreen, MarkFrame, PaintDesktop});
+[[maybe_unused]] const bool kPainter =
+    SetPainter(Painter{ExposeScreen, InvalidateScreen, MarkFrame, PaintDesktop});
 
 }  // namespace
 
@@ -151,7 +155,8 @@ void os::internal::ExposeScreen(HWND root, const Region& screen, HWND skip) {
   Window* w = Find(root);
   if (!w || !IsShown(w) || screen.Empty()) return;
   AddUpdate(w, screen, true);
-  if (!((Region(WindowRectOnScreen(w)) - Region(ClientRectOnScreen(w))) & screen).Empty()) MarkFrame(w);
+  if (!((Region(WindowRectOnScreen(w)) - Region(ClientRectOnScreen(w))) & screen).Empty())
+    MarkFrame(w);
   for (HWND c : w->children) {
     if (c == skip) continue;
     Window* cw = Find(c);
@@ -276,7 +281,8 @@ HDC BeginPaint(HWND h, PAINTSTRUCT* ps) {
   HDC dc = CreateWindowDc(h, Area::Client, true, &update);
   ps->hdc = dc;
   ps->rcPaint = update.Box();
-  if (erase) ps->fErase = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+  if (erase)
+    ps->fErase = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
   return dc;
 }
 
@@ -293,7 +299,9 @@ HRGN CreateRectRgn(int l, int t, int r, int b) {
   return NewRegion(Region(TRect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}));
 }
 
-HRGN CreateRectRgnIndirect(const TRect& r) { return CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom); }
+HRGN CreateRectRgnIndirect(const TRect& r) {
+  return CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+}
 
 int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
   GdiObject* d = FindRegion(dst);

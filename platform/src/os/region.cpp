@@ -74,7 +74,8 @@ Region::Region(const TRect& r) {
 
 TRect Region::Box() const {
   if (bands_.empty()) return TRect{};
-  TRect box{*First(bands_.front()), bands_.front().top, Last(bands_.front())[-1], bands_.back().bottom};
+  TRect box{*First(bands_.front()), bands_.front().top, Last(bands_.front())[-1],
+            bands_.back().bottom};
   for (const Band& b : bands_) {
     box.Left = std::min(box.Left, *First(b));
     box.Right = std::max(box.Right, Last(b)[-1]);
@@ -110,7 +111,8 @@ int Region::Kind() const {
 std::vector<TRect> Region::Rects() const {
   std::vector<TRect> out;
   for (const Band& b : bands_)
-    for (const int32_t* x = First(b); x != Last(b); x += 2) out.push_back(TRect{x[0], b.top, x[1], b.bottom});
+    for (const int32_t* x = First(b); x != Last(b); x += 2)
+      out.push_back(TRect{x[0], b.top, x[1], b.bottom});
   return out;
 }
 

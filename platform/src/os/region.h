@@ -68,7 +68,9 @@ class Region {
   // it into the previous band when they touch and match, dropping it when it
   // has no spans.
   void Close(int32_t top, int32_t bottom, uint32_t begin);
-  bool SingleRect() const { return bands_.size() == 1 && bands_.front().end - bands_.front().begin == 2; }
+  bool SingleRect() const {
+    return bands_.size() == 1 && bands_.front().end - bands_.front().begin == 2;
+  }
 
   std::vector<Band> bands_;  // sorted by top, disjoint, no empty bands
   std::vector<int32_t> xs_;  // the edges of every band, band after band, nothing else

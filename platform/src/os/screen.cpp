@@ -2,9 +2,8 @@
 // implementation, copying pixels for moved windows and saving as PNG.
 #include "os/screen.h"
 
-#include <vcl/Host.h>
-
 #include <png.h>
+#include <vcl/Host.h>
 
 #include <algorithm>
 #include <cstdio>

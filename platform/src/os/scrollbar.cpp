@@ -19,7 +19,8 @@ void Limit(SCROLLINFO& si) {
   int64_t span = int64_t{si.nMax} - si.nMin + 1;
   if (si.nPage > span) si.nPage = static_cast<UINT>(span);
   int64_t top = int64_t{si.nMax} - std::max<int64_t>(int64_t{si.nPage} - 1, 0);
-  si.nPos = static_cast<int>(std::clamp<int64_t>(si.nPos, si.nMin, std::max<int64_t>(top, si.nMin)));
+  si.nPos =
+      static_cast<int>(std::clamp<int64_t>(si.nPos, si.nMin, std::max<int64_t>(top, si.nMin)));
 }
 
 }  // namespace

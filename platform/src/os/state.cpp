@@ -178,7 +178,8 @@ class SiblingGrid {
   static constexpr size_t kMinChildren = 64;
 
   SiblingGrid(const Window* parent, const std::vector<HWND>& children) {
-    const TRect area{0, 0, std::max(parent->client.Width(), 1), std::max(parent->client.Height(), 1)};
+    const TRect area{0, 0, std::max(parent->client.Width(), 1),
+                     std::max(parent->client.Height(), 1)};
     cellW_ = std::max<int32_t>((area.Right + kCells - 1) / kCells, 16);
     cellH_ = std::max<int32_t>((area.Bottom + kCells - 1) / kCells, 16);
     cols_ = (area.Right + cellW_ - 1) / cellW_;
@@ -232,7 +233,8 @@ class SiblingGrid {
     const int32_t r1 = std::clamp((r.Bottom - 1) / cellH_, 0, rows_ - 1);
     if (r.Right <= r.Left || r.Bottom <= r.Top) return;
     for (int32_t y = r0; y <= r1; ++y)
-      for (int32_t x = c0; x <= c1; ++x) f(cells_[static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x)]);
+      for (int32_t x = c0; x <= c1; ++x)
+        f(cells_[static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x)]);
   }
 
   int32_t cellW_ = 1, cellH_ = 1, cols_ = 1, rows_ = 1;

@@ -45,7 +45,8 @@ bool PrepareText(HDC hdc, TextTarget* t) {
   t->face = FaceFor(t->dc->fontInfo);
   if (!t->face) return false;
   t->clip = EffectiveClip(*t->dc);
-  t->origin = TPoint{t->dc->origin.X + t->dc->viewportOrg.X, t->dc->origin.Y + t->dc->viewportOrg.Y};
+  t->origin =
+      TPoint{t->dc->origin.X + t->dc->viewportOrg.X, t->dc->origin.Y + t->dc->viewportOrg.Y};
   return true;
 }
 
@@ -86,14 +87,16 @@ void FillClipped(const std::vector<TRect>& clip, const TRect& r, uint32_t pixel)
 void BlendGlyph(const std::vector<TRect>& clip, const Glyph& g, int64_t gx, int64_t gy,
                 uint32_t pixel) {
   if (g.coverage.empty()) return;
-  const TRect box{Saturate32(gx), Saturate32(gy), Saturate32(gx + g.width), Saturate32(gy + g.rows)};
+  const TRect box{Saturate32(gx), Saturate32(gy), Saturate32(gx + g.width),
+                  Saturate32(gy + g.rows)};
   Screen& screen = TheScreen();
   for (const TRect& c : clip) {
     TRect part;
     if (!IntersectRect(part, c, box)) continue;
     const int32_t span = part.Right - part.Left;
     for (int32_t y = part.Top; y < part.Bottom; ++y) {
-      const uint8_t* src = g.coverage.data() + static_cast<size_t>(y - box.Top) * g.width + (part.Left - box.Left);
+      const uint8_t* src =
+          g.coverage.data() + static_cast<size_t>(y - box.Top) * g.width + (part.Left - box.Left);
       uint32_t* dst = screen.Row(y) + part.Left;
       for (int32_t x = 0; x < span; ++x)
         if (const uint32_t a = src[x]) dst[x] = Blend(dst[x], pixel, a);
@@ -106,7 +109,8 @@ void BlendGlyph(const std::vector<TRect>& clip, const Glyph& g, int64_t gx, int6
 // the background colour in OPAQUE mode, the glyphs, then the font's underline
 // and strike-out and the underlines of prefixed characters. `extra` narrows
 // the clip further (ExtTextOut's and DrawText's rectangles).
-void DrawLine(const TextTarget& t, const Line& line, int64_t left, int64_t top, const TRect* extra) {
+void DrawLine(const TextTarget& t, const Line& line, int64_t left, int64_t top,
+              const TRect* extra) {
   const DeviceContext& dc = *t.dc;
   SizedFace& face = *t.face;
   const FontMetrics& m = face.Metrics();
@@ -114,7 +118,8 @@ void DrawLine(const TextTarget& t, const Line& line, int64_t left, int64_t top, 
   // Glyphs may reach outside their cell; a margin of one em around the line
   // is all the clip needs to hold.
   const int64_t margin = int64_t{dc.fontInfo.pixelSize} + 2;
-  Region reach(ScreenRectOf(t, left - margin, top - margin, left + line.width + margin, top + height + margin));
+  Region reach(ScreenRectOf(t, left - margin, top - margin, left + line.width + margin,
+                            top + height + margin));
   reach &= t.clip;
   if (extra) reach &= Region(*extra);
   if (reach.Empty()) return;
@@ -125,12 +130,16 @@ void DrawLine(const TextTarget& t, const Line& line, int64_t left, int64_t top, 
   const int64_t baseline = sy + m.ascent;
   const uint32_t text = ToPixel(dc.textColor);
   if (dc.bkMode == OPAQUE)
-    FillClipped(clip, TRect{Saturate32(sx), Saturate32(sy), Saturate32(sx + line.width), Saturate32(sy + height)},
-                ToPixel(dc.bkColor));
+    FillClipped(
+        clip,
+        TRect{Saturate32(sx), Saturate32(sy), Saturate32(sx + line.width), Saturate32(sy + height)},
+        ToPixel(dc.bkColor));
 
   auto rule = [&](int64_t x0, int64_t x1, int32_t rowFromBaseline) {
     const int64_t y = baseline + rowFromBaseline;
-    FillClipped(clip, TRect{Saturate32(x0), Saturate32(y), Saturate32(x1), Saturate32(y + m.lineThickness)}, text);
+    FillClipped(
+        clip, TRect{Saturate32(x0), Saturate32(y), Saturate32(x1), Saturate32(y + m.lineThickness)},
+        text);
   };
   int64_t pen = sx;
   for (size_t i = 0; i < line.chars.size(); ++i) {
@@ -148,7 +157,8 @@ void DrawLine(const TextTarget& t, const Line& line, int64_t left, int64_t top, 
 // A line of plain characters at their natural advances (or the given ones).
 Line PlainLine(const SizedFace& face, const char* text, size_t count, const int* dx) {
   Line line;
-  line.chars.assign(reinterpret_cast<const uint8_t*>(text), reinterpret_cast<const uint8_t*>(text) + count);
+  line.chars.assign(reinterpret_cast<const uint8_t*>(text),
+                    reinterpret_cast<const uint8_t*>(text) + count);
   line.advances.resize(count);
   line.marks.assign(count, 0);
   for (size_t i = 0; i < count; ++i) {
@@ -189,15 +199,20 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const TRect* rect, const c
   const int64_t ry = updateCp ? dc.pos.Y : y;
   const UINT horz = dc.textAlign & TA_CENTER;
   const UINT vert = dc.textAlign & TA_BASELINE;
-  const int64_t left = horz == TA_CENTER ? rx - line.width / 2 : horz == TA_RIGHT ? rx - line.width : rx;
-  const int64_t top = vert == TA_BASELINE ? ry - m.ascent : vert == TA_BOTTOM ? ry - CellHeight(*t.face) : ry;
+  const int64_t left = horz == TA_CENTER  ? rx - line.width / 2
+                       : horz == TA_RIGHT ? rx - line.width
+                                          : rx;
+  const int64_t top = vert == TA_BASELINE ? ry - m.ascent
+                      : vert == TA_BOTTOM ? ry - CellHeight(*t.face)
+                                          : ry;
   if (updateCp && horz != TA_CENTER)
     dc.pos.X = ClampCoord(horz == TA_RIGHT ? rx - line.width : rx + line.width);
 
   TRect screenRect;
   const bool hasRect = rect && (options & (ETO_OPAQUE | ETO_CLIPPED));
   if (hasRect) screenRect = ScreenRectOf(t, rect->Left, rect->Top, rect->Right, rect->Bottom);
-  if (hasRect && (options & ETO_OPAQUE)) FillClipped((t.clip & Region(screenRect)).Rects(), screenRect, ToPixel(dc.bkColor));
+  if (hasRect && (options & ETO_OPAQUE))
+    FillClipped((t.clip & Region(screenRect)).Rects(), screenRect, ToPixel(dc.bkColor));
   DrawLine(t, line, left, top, hasRect && (options & ETO_CLIPPED) ? &screenRect : nullptr);
   return TRUE;
 }
@@ -238,10 +253,12 @@ BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm) {
   tm->tmItalic = f.italic ? 1 : 0;
   tm->tmUnderlined = f.logFont.lfUnderline ? 1 : 0;
   tm->tmStruckOut = f.logFont.lfStrikeOut ? 1 : 0;
-  const BYTE family = f.family == FontFamily::Mono ? FF_MODERN : f.family == FontFamily::Serif ? FF_ROMAN : FF_SWISS;
+  const BYTE family = f.family == FontFamily::Mono    ? FF_MODERN
+                      : f.family == FontFamily::Serif ? FF_ROMAN
+                                                      : FF_SWISS;
   // The fixed-pitch bit set means variable pitch.
-  tm->tmPitchAndFamily =
-      static_cast<BYTE>(family | TMPF_VECTOR | TMPF_TRUETYPE | (f.family == FontFamily::Mono ? 0 : TMPF_FIXED_PITCH));
+  tm->tmPitchAndFamily = static_cast<BYTE>(family | TMPF_VECTOR | TMPF_TRUETYPE |
+                                           (f.family == FontFamily::Mono ? 0 : TMPF_FIXED_PITCH));
   tm->tmCharSet = f.logFont.lfCharSet;
   return TRUE;
 }
@@ -372,7 +389,8 @@ int DrawTextA(HDC hdc, const char* text, int count, TRect* rect, UINT format) {
     p = e + ((shown.chars[e] == '\r' && e + 1 < n && shown.chars[e + 1] == '\n') ? 2 : 1);
   }
 
-  const int64_t lineHeight = CellHeight(face) + ((format & DT_EXTERNALLEADING) ? m.externalLeading : 0);
+  const int64_t lineHeight =
+      CellHeight(face) + ((format & DT_EXTERNALLEADING) ? m.externalLeading : 0);
   const int64_t textHeight = lineHeight * static_cast<int64_t>(ranges.size());
   if (format & DT_CALCRECT) {
     int64_t widest = 0;
@@ -399,6 +417,7 @@ int DrawTextA(HDC hdc, const char* text, int count, TRect* rect, UINT format) {
     DrawLine(t, line, x, y, clipped ? &clipRect : nullptr);
     y += lineHeight;
   }
-  if (single && (format & (DT_VCENTER | DT_BOTTOM))) return Saturate32(top - rect->Top + lineHeight);
+  if (single && (format & (DT_VCENTER | DT_BOTTOM)))
+    return Saturate32(top - rect->Top + lineHeight);
   return Saturate32(textHeight);
 }

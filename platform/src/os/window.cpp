@@ -172,7 +172,6 @@ void InsertOnTop(Window* parent, Window* w) {
   ++S().layoutEpoch;
 }
 
-
 // Invalidates what a change of place, size, stacking or visibility exposed:
 // the part of the old area the window no longer covers goes to the windows
 // beneath; in the window itself whatever was not on screen before (or all of
@@ -201,13 +200,14 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
   const bool moved = delta.X != 0 || delta.Y != 0;
   const bool widthChanged = w->client.Width() != before.client.Width();
   const bool heightChanged = w->client.Height() != before.client.Height();
-  const bool sized = w->window.Width() != before.window.Width() ||
-                     w->window.Height() != before.window.Height();
+  const bool sized =
+      w->window.Width() != before.window.Width() || w->window.Height() != before.window.Height();
   const bool clientShifted =
       w->client.Left - w->window.Left != before.client.Left - before.window.Left ||
       w->client.Top - w->window.Top != before.client.Top - before.window.Top;
   const UINT cs = w->cls->wc.style;
-  const bool whole = !before.shown || ((flags & SWP_NOCOPYBITS) && (moved || sized)) || clientShifted;
+  const bool whole =
+      !before.shown || ((flags & SWP_NOCOPYBITS) && (moved || sized)) || clientShifted;
   if (whole) {
     ThePainter().expose(h, now, nullptr);
     return;
@@ -217,7 +217,8 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
   // in it, so their pixels are carried along with the rest, and they are
   // repainted only where they were not on screen or where the window's own
   // painting reaches them (without WS_CLIPCHILDREN).
-  const bool redrawAll = ((cs & CS_HREDRAW) && widthChanged) || ((cs & CS_VREDRAW) && heightChanged);
+  const bool redrawAll =
+      ((cs & CS_HREDRAW) && widthChanged) || ((cs & CS_VREDRAW) && heightChanged);
   if (sized || (flags & SWP_FRAMECHANGED)) ThePainter().markFrame(w);
   Region kept = before.visible;
   kept.Offset(delta.X, delta.Y);
@@ -377,8 +378,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     return nullptr;
   }
   if (!(w = Find(h))) return nullptr;
-  SendMessage(h, WM_SIZE, SIZE_RESTORED,
-              MAKELPARAM(static_cast<WORD>(w->client.Width()), static_cast<WORD>(w->client.Height())));
+  SendMessage(
+      h, WM_SIZE, SIZE_RESTORED,
+      MAKELPARAM(static_cast<WORD>(w->client.Width()), static_cast<WORD>(w->client.Height())));
   if (!(w = Find(h))) return nullptr;
   SendMessage(h, WM_MOVE, 0, PackPoint(w->client.Left, w->client.Top));
   if (!Find(h)) return nullptr;
@@ -514,8 +516,8 @@ BOOL SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
 
   const bool clientMoved =
       w->client.Left != before.client.Left || w->client.Top != before.client.Top;
-  const bool clientSized = w->client.Width() != before.client.Width() ||
-                           w->client.Height() != before.client.Height();
+  const bool clientSized =
+      w->client.Width() != before.client.Width() || w->client.Height() != before.client.Height();
   const bool changed = moved || sized || zChanged || showChanged || (flags & SWP_FRAMECHANGED);
   if (!changed) return TRUE;
 
@@ -529,8 +531,13 @@ BOOL SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
   if (!zChanged) done |= SWP_NOZORDER;
   if (!clientMoved) done |= SWP_NOCLIENTMOVE;
   if (!clientSized) done |= SWP_NOCLIENTSIZE;
-  WINDOWPOS changedPos{h, pos.hwndInsertAfter, w->window.Left, w->window.Top, w->window.Width(),
-                       w->window.Height(), done};
+  WINDOWPOS changedPos{h,
+                       pos.hwndInsertAfter,
+                       w->window.Left,
+                       w->window.Top,
+                       w->window.Width(),
+                       w->window.Height(),
+                       done};
   SendMessage(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changedPos));
   return TRUE;
 }
@@ -582,7 +589,8 @@ int MapWindowPoints(HWND from, HWND to, TPoint* points, UINT count) {
   const int32_t dx = Saturate32(int64_t{oa.X} - ob.X);
   const int32_t dy = Saturate32(int64_t{oa.Y} - ob.Y);
   for (UINT i = 0; i < count; ++i)
-    points[i] = TPoint{Saturate32(int64_t{points[i].X} + dx), Saturate32(int64_t{points[i].Y} + dy)};
+    points[i] =
+        TPoint{Saturate32(int64_t{points[i].X} + dx), Saturate32(int64_t{points[i].Y} + dy)};
   return static_cast<int>(static_cast<uint32_t>(static_cast<WORD>(dx)) |
                           (static_cast<uint32_t>(static_cast<WORD>(dy)) << 16));
 }
@@ -707,21 +715,20 @@ intptr_t SetWindowLongPtr(HWND h, int index, intptr_t value) {
   return old;
 }
 
-LONG GetWindowLong(HWND h, int index) {
-  return static_cast<LONG>(GetWindowLongPtr(h, index));
-}
+LONG GetWindowLong(HWND h, int index) { return static_cast<LONG>(GetWindowLongPtr(h, index)); }
 
 LONG SetWindowLong(HWND h, int index, LONG value) {
   if (index == GWL_STYLE || index == GWL_EXSTYLE)
-    return static_cast<LONG>(SetWindowLongPtr(h, index, static_cast<intptr_t>(static_cast<DWORD>(value))));
+    return static_cast<LONG>(
+        SetWindowLongPtr(h, index, static_cast<intptr_t>(static_cast<DWORD>(value))));
   return static_cast<LONG>(SetWindowLongPtr(h, index, value));
 }
 
 int GetWindowText(HWND h, char* buffer, int maxCount) {
   if (!buffer || maxCount <= 0 || !Find(h)) return 0;
   buffer[0] = '\0';
-  return static_cast<int>(SendMessage(h, WM_GETTEXT, static_cast<WPARAM>(maxCount),
-                                      reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(h, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND h) {
@@ -776,13 +783,16 @@ HWND os::internal::HitTestPoint(TPoint screenPoint, LRESULT* code) {
   return h;
 }
 
-HWND WindowFromPoint(TPoint screenPoint) { return os::internal::HitTestPoint(screenPoint, nullptr); }
+HWND WindowFromPoint(TPoint screenPoint) {
+  return os::internal::HitTestPoint(screenPoint, nullptr);
+}
 
 HWND ChildWindowFromPoint(HWND parentHandle, TPoint clientPoint) {
   Window* parent = Find(parentHandle);
   if (!parent) return nullptr;
   const TPoint o = ClientOrigin(parent);
-  const TPoint pt{Saturate32(int64_t{clientPoint.X} + o.X), Saturate32(int64_t{clientPoint.Y} + o.Y)};
+  const TPoint pt{Saturate32(int64_t{clientPoint.X} + o.X),
+                  Saturate32(int64_t{clientPoint.Y} + o.Y)};
   if (!PtInRect(WindowRectOnScreen(parent), pt)) return nullptr;
   for (HWND ch : parent->children) {
     const Window* c = Find(ch);
@@ -872,7 +882,8 @@ void os::ResetWindowSystem() {
 bool os::SetScreenSize(int width, int height) {
   State& s = S();
   Window* desktop = Find(s.desktop);
-  if (!desktop->children.empty() || width <= 0 || height <= 0 || width > kMaxScreenSide || height > kMaxScreenSide)
+  if (!desktop->children.empty() || width <= 0 || height <= 0 || width > kMaxScreenSide ||
+      height > kMaxScreenSide)
     return false;
   desktop->window = desktop->client = TRect{0, 0, width, height};
   ++s.layoutEpoch;
