@@ -5,6 +5,7 @@
 
 #include "mouse.h"
 #include "vcl/Controls.h"
+#include "zorder.h"
 
 const TClassInfo& TControl::StaticClass() {
   static const TClassInfo info =
@@ -188,15 +189,7 @@ void TControl::SendToBack() { SetZOrder(false); }
 
 void TControl::SetZOrder(bool topMost) {
   if (!FParent) return;
-  auto& list = FParent->FControls;
-  auto it = std::find(list.begin(), list.end(), this);
-  if (it == list.end()) return;
-  list.erase(it);
-  if (topMost)
-    list.push_back(this);
-  else
-    list.insert(list.begin(), this);
-  Invalidate();
+  if (MoveToEdge(FParent->FControls, this, topMost)) Invalidate();
 }
 
 void TControl::RequestAlign() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "vcl/Controls.h"
+#include "zorder.h"
 
 bool NewStyleControls = true;
 
@@ -421,13 +422,7 @@ void TWinControl::WindowedChildMoved(size_t to) {
 void TWinControl::SetZOrder(bool topMost) {
   if (!FParent) return;
   auto& list = FParent->FWinControls;
-  auto it = std::find(list.begin(), list.end(), this);
-  if (it == list.end()) return;
-  list.erase(it);
-  if (topMost)
-    list.push_back(this);
-  else
-    list.insert(list.begin(), this);
+  if (!MoveToEdge(list, this, topMost)) return;
   FParent->WindowedChildMoved(topMost ? list.size() - 1 : 0);
   if (FHandle)
     SetWindowPos(FHandle, topMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,

@@ -2,6 +2,7 @@
 #include <vcl/Windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "os/gdi.h"
 
@@ -132,31 +133,30 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, TPoint* old) {
                           dc->viewportOrg.Y + ClampCoord(dy), old);
 }
 
+namespace {
+
+// A colour of a DC: the setter stores the RGB part and answers the colour it
+// replaces; both answer CLR_INVALID for a handle that is no DC.
+COLORREF SetDcColor(HDC hdc, COLORREF DeviceContext::*field, COLORREF color) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc) return CLR_INVALID;
+  return std::exchange(dc->*field, color & 0xFFFFFF);
+}
+COLORREF GetDcColor(HDC hdc, COLORREF DeviceContext::*field) {
+  DeviceContext* dc = FindDc(hdc);
+  return dc ? dc->*field : CLR_INVALID;
+}
+
+}  // namespace
+
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-  DeviceContext* dc = FindDc(hdc);
-  if (!dc) return CLR_INVALID;
-  const COLORREF old = dc->textColor;
-  dc->textColor = color & 0xFFFFFF;
-  return old;
+  return SetDcColor(hdc, &DeviceContext::textColor, color);
 }
-
-COLORREF GetTextColor(HDC hdc) {
-  DeviceContext* dc = FindDc(hdc);
-  return dc ? dc->textColor : CLR_INVALID;
-}
-
+COLORREF GetTextColor(HDC hdc) { return GetDcColor(hdc, &DeviceContext::textColor); }
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-  DeviceContext* dc = FindDc(hdc);
-  if (!dc) return CLR_INVALID;
-  const COLORREF old = dc->bkColor;
-  dc->bkColor = color & 0xFFFFFF;
-  return old;
+  return SetDcColor(hdc, &DeviceContext::bkColor, color);
 }
-
-COLORREF GetBkColor(HDC hdc) {
-  DeviceContext* dc = FindDc(hdc);
-  return dc ? dc->bkColor : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC hdc) { return GetDcColor(hdc, &DeviceContext::bkColor); }
 
 int SetBkMode(HDC hdc, int mode) {
   DeviceContext* dc = FindDc(hdc);
