@@ -399,10 +399,10 @@ TEST_F(OsGdi, SiblingsAboveClipAWindowExactlyWhereTheyOverlapIt) {
     Register("Test", 0);
     HWND parent = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
     std::vector<HWND> kids;
-    unsigned seed = 7;
-    auto next = [&seed](unsigned n) {
-      seed = seed * 1103515245u + 12345u;
-      return static_cast<int>((seed >> 16) % n);
+    unsigned state = 7;
+    auto next = [&state](unsigned n) {
+      state = state * 1103515245u + 12345u;
+      return static_cast<int>((state >> 16) % n);
     };
     for (int i = 0; i < c.count; ++i) {
       // Some in a row without overlap, some piled up, some reaching past
