@@ -18,6 +18,9 @@ constexpr UINT CM_DEACTIVATE = CM_BASE + 1;
 constexpr UINT CM_GOTFOCUS = CM_BASE + 2;
 constexpr UINT CM_LOSTFOCUS = CM_BASE + 3;
 constexpr UINT CM_CANCELMODE = CM_BASE + 4;
+constexpr UINT CM_DIALOGKEY = CM_BASE + 5;
+constexpr UINT CM_DIALOGCHAR = CM_BASE + 6;
+constexpr UINT CM_FOCUSCHANGED = CM_BASE + 7;
 constexpr UINT CM_PARENTFONTCHANGED = CM_BASE + 8;
 constexpr UINT CM_PARENTCOLORCHANGED = CM_BASE + 9;
 constexpr UINT CM_HITTEST = CM_BASE + 10;
@@ -35,6 +38,7 @@ constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 25;
 constexpr UINT CM_ENTER = CM_BASE + 26;
 constexpr UINT CM_EXIT = CM_BASE + 27;
 constexpr UINT CM_DESIGNHITTEST = CM_BASE + 28;
+constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 30;
 constexpr UINT CM_SHOWHINTCHANGED = CM_BASE + 34;
 constexpr UINT CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
 constexpr UINT CM_TABSTOPCHANGED = CM_BASE + 40;
@@ -42,6 +46,20 @@ constexpr UINT CM_CONTROLLISTCHANGE = CM_BASE + 44;
 constexpr UINT CM_RECREATEWND = CM_BASE + 51;
 constexpr UINT CM_CONTROLCHANGE = CM_BASE + 54;
 constexpr UINT CM_CHANGED = CM_BASE + 55;
+// CM_DIALOGKEY: wParam the virtual key, lParam the key data; a control that
+// used the key answers 1. CM_FOCUSCHANGED: lParam the TWinControl* that got
+// the focus, broadcast by the form to all its controls.
+
+// What a modal form's loop ends with; a button can carry one.
+using TModalResult = int32_t;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
 
 VCL_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)
 VCL_ENUM(TControlStyleEnum, csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents,
@@ -356,6 +374,11 @@ class TWinControl : public TControl {
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
   bool ContainsControl(TControl* control) const;
+  // Sends the message to each child control in turn until one answers it
+  // with a non-zero result.
+  void Broadcast(TMessage& message);
+  // True while the control's window has the keyboard focus.
+  bool Focused() const;
 
   void DisableAlign() { ++FAlignLevel; }
   void EnableAlign();

@@ -143,6 +143,9 @@ class TCustomForm : public TScrollingWinControl {
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition v) { FPosition = v; }
   void Close();
+  // Setting a non-zero result ends the form's modal loop.
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult v) { FModalResult = v; }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -173,6 +176,7 @@ class TCustomForm : public TScrollingWinControl {
   TDesigner* FDesigner = nullptr;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;
+  TModalResult FModalResult = mrNone;
 };
 
 class TForm : public TCustomForm {

@@ -279,6 +279,34 @@ constexpr int VK_SHIFT = 0x10;
 constexpr int VK_CONTROL = 0x11;
 constexpr int VK_MENU = 0x12;
 
+// Keys that key messages carry in wParam (letters and digits are their
+// upper-case ASCII codes).
+constexpr int VK_BACK = 0x08;
+constexpr int VK_TAB = 0x09;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_PRIOR = 0x21;
+constexpr int VK_NEXT = 0x22;
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_INSERT = 0x2D;
+constexpr int VK_DELETE = 0x2E;
+constexpr int VK_F1 = 0x70;
+constexpr int VK_F12 = 0x7B;
+
+// The keyboard focus: the window that key messages go to. SetFocus sends
+// WM_KILLFOCUS (wParam: the window getting the focus) to the window losing
+// it, then WM_SETFOCUS (wParam: the window that lost it) to the new one, and
+// answers the previous focus; 0 takes the focus away. A window that is
+// destroyed loses the focus.
+HWND SetFocus(HWND wnd);
+HWND GetFocus();
+
 // The mouse position in screen coordinates. SetCursorPos keeps the point on
 // the screen and, as a real mouse move does, sends WM_NCHITTEST and
 // WM_SETCURSOR and posts WM_MOUSEMOVE (see os::MouseMove).

@@ -72,6 +72,15 @@ bool TWinControl::ContainsControl(TControl* control) const {
   return false;
 }
 
+void TWinControl::Broadcast(TMessage& message) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    Controls(i)->WndProc(message);
+    if (message.Result != 0) return;
+  }
+}
+
+bool TWinControl::Focused() const { return FHandle && GetFocus() == FHandle; }
+
 void TWinControl::InsertChild(TControl* c) {
   if (auto* w = dynamic_cast<TWinControl*>(c)) {
     FWinControls.push_back(w);

@@ -22,11 +22,12 @@ InputState& os::internal::Input() {
 
 namespace {
 
-// A window that goes away loses the capture.
+// A window that goes away loses the capture and the focus.
 [[maybe_unused]] const bool kListening =
     AddWindowListener(WindowListener{[](HWND h) {
                                        InputState& s = Input();
                                        if (s.capture == h) s.capture = nullptr;
+                                       if (s.focus == h) s.focus = nullptr;
                                      },
                                      nullptr, [] { Input() = InputState{}; }});
 
@@ -195,6 +196,27 @@ BOOL ReleaseCapture() {
   s.capture = nullptr;
   if (Find(previous)) SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// The keyboard focus
+
+HWND SetFocus(HWND wnd) {
+  InputState& s = Input();
+  const HWND previous = s.focus;
+  if (wnd && !FindNonDesktop(wnd)) return nullptr;
+  if (wnd == previous) return previous;
+  s.focus = wnd;
+  if (Find(previous)) SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(wnd), 0);
+  if (wnd && s.focus == wnd && Find(wnd))
+    SendMessage(wnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+  return previous;
+}
+
+HWND GetFocus() {
+  InputState& s = Input();
+  if (s.focus && !Find(s.focus)) s.focus = nullptr;
+  return s.focus;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@ namespace os::internal {
 
 struct InputState {
   HWND capture = nullptr;
+  HWND focus = nullptr;
   HCURSOR cursor = nullptr;
   TPoint cursorPos;
   // Mouse buttons (left, right, middle) and modifier keys held down.
