@@ -71,8 +71,8 @@ void TWinControl::WMKeyDown(TMessage& m) {
   if (!FControlStyle.Contains(csNoStdEvents)) {
     auto key = static_cast<uint16_t>(m.WParam);
     KeyDown(key, KeyDataToShiftState(m.LParam));
-    if (key == 0) return;
     m.WParam = key;
+    if (key == 0) return;
   }
   DefaultHandler(m);
 }
@@ -81,8 +81,8 @@ void TWinControl::WMKeyUp(TMessage& m) {
   if (!FControlStyle.Contains(csNoStdEvents)) {
     auto key = static_cast<uint16_t>(m.WParam);
     KeyUp(key, KeyDataToShiftState(m.LParam));
-    if (key == 0) return;
     m.WParam = key;
+    if (key == 0) return;
   }
   DefaultHandler(m);
 }
