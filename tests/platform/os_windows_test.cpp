@@ -298,11 +298,13 @@ TEST_F(OsWindows, VisibilityAndEnablingFollowAncestors) {
   EXPECT_FALSE(IsWindowVisible(child));  // its parent is hidden
   msgLog.clear();
   EXPECT_FALSE(ShowWindow(top, SW_SHOW));
-  EXPECT_EQ(Messages(top),
-            (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+  // Shown, the top-level window is activated and its default handling
+  // focuses it.
+  EXPECT_EQ(Messages(top), (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING,
+                                              WM_WINDOWPOSCHANGED, WM_ACTIVATE, WM_SETFOCUS}));
   EXPECT_TRUE(IsWindowVisible(child));
   EXPECT_TRUE(ShowWindow(top, SW_SHOW));  // already shown: nothing more happens
-  EXPECT_EQ(Messages(top).size(), 3u);
+  EXPECT_EQ(Messages(top).size(), 5u);
 
   msgLog.clear();
   EXPECT_FALSE(EnableWindow(child, FALSE));

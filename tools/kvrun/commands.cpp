@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keyboard_commands.h"
 #include "props.h"
 #include "screen_commands.h"
 #include "script.h"
@@ -211,6 +212,7 @@ const std::map<std::string, Command>& Commands() {
         {"print", {"print TEXT", {}, false, true, RunPrint}},
     };
     for (const auto& [word, command] : ScreenCommands()) table.emplace(word, command);
+    for (const auto& [word, command] : KeyboardCommands()) table.emplace(word, command);
     return table;
   }();
   return commands;

@@ -48,7 +48,18 @@ constexpr UINT CM_CONTROLCHANGE = CM_BASE + 54;
 constexpr UINT CM_CHANGED = CM_BASE + 55;
 // CM_DIALOGKEY: wParam the virtual key, lParam the key data; a control that
 // used the key answers 1. CM_FOCUSCHANGED: lParam the TWinControl* that got
-// the focus, broadcast by the form to all its controls.
+// the focus, broadcast by the form to all its controls. CM_WANTSPECIALKEY:
+// wParam the virtual key; a control that handles Tab, an arrow, Enter or
+// Escape itself this time answers non-zero.
+
+// Notifications the library sends a control about its own window's
+// messages. CN_KEYDOWN comes before a key press is dispatched (wParam and
+// lParam as WM_KEYDOWN's): a control that does not want Tab, an arrow, Enter
+// or Escape (its WM_GETDLGCODE lacks the matching DLGC_ bit and its
+// CM_WANTSPECIALKEY answers 0) gives it to its form as CM_DIALOGKEY, and
+// answers 1 when the form used it: the key message is then not dispatched.
+constexpr UINT CN_BASE = 0xBC00;
+constexpr UINT CN_KEYDOWN = CN_BASE + WM_KEYDOWN;
 
 // What a modal form's loop ends with; a button can carry one.
 using TModalResult = int32_t;
@@ -140,6 +151,9 @@ struct TCreateParams {
 
 // The key state of a mouse message as a shift state.
 TShiftState KeysToShiftState(WPARAM keys);
+// The shift state of a key message: Shift and Ctrl as held now, Alt from the
+// key data (bit 29).
+TShiftState KeyDataToShiftState(LPARAM keyData);
 
 // The application and the screen as the controls reach them. The Forms unit,
 // which owns both objects, sets these when it starts, so that the controls
@@ -379,6 +393,26 @@ class TWinControl : public TControl {
   void Broadcast(TMessage& message);
   // True while the control's window has the keyboard focus.
   bool Focused() const;
+  // Whether the control can take the focus: it and every parent up to its
+  // form are visible and enabled (false off a form).
+  virtual bool CanFocus() const;
+  // Focuses the control through its form, which makes it the form's
+  // ActiveControl; EInvalidOperation when it cannot take the focus.
+  virtual void SetFocus();
+  // The windowed controls inside this one in tab order, depth first: each
+  // child in its parent's tab order, followed by its own children.
+  void GetTabOrderList(std::vector<TWinControl*>& list) const;
+  // The control after (or before) current in the tab order list, wrapping
+  // around, that can take the focus, is a tab stop (checkTabStop) and has
+  // this control as its parent (checkParent); current itself when it is the
+  // only one; nullptr when none. A current not in the list starts the search
+  // at the list's end (forward) or start.
+  TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop,
+                               bool checkParent) const;
+  // Focuses the next control as FindNextControl finds it; with
+  // checkTabStop false only the controls whose parent is this one count
+  // (moving among siblings, as the arrow keys do).
+  void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
 
   void DisableAlign() { ++FAlignLevel; }
   void EnableAlign();
@@ -432,6 +466,10 @@ class TWinControl : public TControl {
 
   // The window procedure that every window of the library has.
   static LRESULT StdWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // The library's step before a key message is dispatched: CN_KEYDOWN to
+  // the control whose window it is for. Answers true when the key was used
+  // as a dialog key and must not be dispatched.
+  static bool IsKeyMsg(MSG& msg);
   // Runs WndProc; an exception it raises goes to the application.
   void MainWndProc(TMessage& message);
 
@@ -458,6 +496,25 @@ class TWinControl : public TControl {
   // Hands a mouse message of this window to the non-windowed child under
   // the mouse (or holding the capture), in its coordinates.
   bool IsControlMouseMsg(TMessage& m);
+
+  // Keys: WM_KEYDOWN (and WM_SYSKEYDOWN) calls KeyDown, WM_KEYUP KeyUp and
+  // WM_CHAR KeyPress, which run OnKeyDown, OnKeyUp and OnKeyPress. A key set
+  // to 0 is used up: the message goes no further; a changed key goes on in
+  // the message's WParam.
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  virtual void KeyUp(uint16_t& key, TShiftState shift);
+  virtual void KeyPress(char& key);
+  // CM_ENTER and CM_EXIT: the focus came into or left this control (or a
+  // control inside it); they run OnEnter and OnExit.
+  virtual void DoEnter();
+  virtual void DoExit();
+  // What the top of the parent chain (the form) does when a control inside
+  // it asks for the focus, and when a window inside it got the focus. A
+  // plain windowed control focuses the window and has nothing to track.
+  virtual void FocusControl(TWinControl* control);
+  virtual bool SetFocusedControl(TWinControl* control);
+  // The top of the parent chain.
+  TWinControl* TopParent();
 
   // Message handlers.
   void WMPaint(TMessage& m);
@@ -506,6 +563,13 @@ class TWinControl : public TControl {
   // it. An edge moved beyond 32 bits saturates; a control gets its own
   // width or height where the room left is negative.
   void DoAlign(TControl* control, TRect& rect, TAlign align);
+  // The focus and key messages (WM_SETFOCUS, WM_KEYDOWN, CN_KEYDOWN,
+  // CM_DIALOGKEY...); false for any other message.
+  bool DispatchFocusAndKeys(TMessage& m);
+  void CNKeyDown(TMessage& m);
+  void WMKeyDown(TMessage& m);
+  void WMKeyUp(TMessage& m);
+  void WMChar(TMessage& m);
 };
 
 // ---------------------------------------------------------------------------

@@ -147,6 +147,19 @@ class TCustomForm : public TScrollingWinControl {
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult v) { FModalResult = v; }
 
+  // The control that has the focus while the form is active, and gets it
+  // when the form is activated; it follows the focus. Setting it focuses
+  // the control when the form is active; a control that cannot take the
+  // focus, or is not on this form, raises EInvalidOperation.
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* control);
+  // The window with the focus is this control's (or the form's own):
+  // CM_EXIT to the controls it leaves, CM_ENTER to those it enters, then
+  // CM_FOCUSCHANGED to all the form's controls.
+  bool SetFocusedControl(TWinControl* control) override;
+  void FocusControl(TWinControl* control) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
@@ -177,6 +190,13 @@ class TCustomForm : public TScrollingWinControl {
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;
   TModalResult FModalResult = mrNone;
+  TWinControl* FActiveControl = nullptr;
+  TWinControl* FFocusedControl = nullptr;
+  void SetActiveField(TWinControl* control);
+  // WM_ACTIVATE and CM_DIALOGKEY; false for any other message.
+  bool DispatchFocus(TMessage& m);
+  void WMActivate(TMessage& m);
+  void CMDialogKey(TMessage& m);
 };
 
 class TForm : public TCustomForm {

@@ -10,6 +10,8 @@
 
 #include "vcl/WinTypes.h"
 
+struct MSG;
+
 VCL_BEGIN_API
 
 namespace os {
@@ -37,9 +39,21 @@ void MouseUp(MouseButton button);
 // Convenience: move to the point, then press and release the button.
 void Click(TPoint screenPoint, MouseButton button = MouseButton::Left);
 TPoint CursorPos();
-// Holds or lets go of Shift (VK_SHIFT) or Ctrl (VK_CONTROL); this changes
-// only the key state that mouse messages and GetKeyState report.
+// Holds or lets go of a key (VK_SHIFT, VK_CONTROL...); this changes only the
+// key state that mouse messages and GetKeyState report, and sends nothing.
 void SetKeyDown(int virtualKey, bool down);
+
+// Keyboard input as a host or a test makes it. KeyDown and KeyUp change the
+// key's state, post the key message (WM_KEYDOWN / WM_KEYUP, or WM_SYSKEYDOWN /
+// WM_SYSKEYUP while Alt is held without Ctrl) with its key data to the focus
+// window, or to the active window when none has the focus, and then run the
+// message loop, which translates keys into characters. A window that is
+// disabled or lies in a disabled window gets nothing. TypeChar types a
+// character through VK_PACKET: a key press and release whose translation is
+// that character, for characters that no key of the layout makes.
+void KeyDown(int virtualKey);
+void KeyUp(int virtualKey);
+void TypeChar(unsigned char c);
 
 // A cursor's picture: the hot spot (column, row from the top-left) and each
 // pixel's effect on the screen beneath, from the AND and XOR masks:
@@ -88,6 +102,20 @@ void AdvanceClock(DWORD ms);
 // and answers the first button: IDOK, or IDYES for MB_YESNO.
 using MessageBoxHook = int (*)(HWND owner, const char* text, const char* caption, UINT type);
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+
+// The application's message filter: it sees every message the loop takes
+// from the queue before it is translated and dispatched, and answers true
+// when it has handled the message, which then goes no further. The component
+// library installs one at start-up for its dialog keys. Answers the filter
+// installed before.
+using MessageFilter = bool (*)(MSG& msg);
+MessageFilter SetMessageFilter(MessageFilter filter);
+
+// Takes one message from the queue (posted, then WM_PAINT, then WM_TIMER) and
+// handles it: the message filter, then TranslateMessage and
+// DispatchMessage. Answers false when there was none, or WM_QUIT, which it
+// leaves queued. Every message loop runs through this step.
+bool ProcessMessage();
 
 // Runs the message loop until nothing is queued, no window needs painting and
 // no timer is due. Returns the number of messages dispatched. It stops at

@@ -96,6 +96,19 @@ constexpr LRESULT DLGC_BUTTON = 0x2000;
 // WM_SYSCOMMAND wParam
 constexpr WPARAM SC_CLOSE = 0xF060;
 
+// WM_ACTIVATE wParam (low word): how the window was activated or that it was
+// deactivated; lParam is the other window.
+constexpr WORD WA_INACTIVE = 0;
+constexpr WORD WA_ACTIVE = 1;
+constexpr WORD WA_CLICKACTIVE = 2;
+
+// WM_MOUSEACTIVATE results: whether a press activates the window and whether
+// the press itself is then passed on or eaten.
+constexpr LRESULT MA_ACTIVATE = 1;
+constexpr LRESULT MA_ACTIVATEANDEAT = 2;
+constexpr LRESULT MA_NOACTIVATE = 3;
+constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
+
 // WM_NCHITTEST results
 constexpr LRESULT HTERROR = -2;
 constexpr LRESULT HTTRANSPARENT = -1;

@@ -297,15 +297,61 @@ constexpr int VK_DOWN = 0x28;
 constexpr int VK_INSERT = 0x2D;
 constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F1 = 0x70;
+constexpr int VK_F4 = 0x73;
 constexpr int VK_F12 = 0x7B;
+// The punctuation keys of the US layout, unshifted and shifted.
+constexpr int VK_OEM_1 = 0xBA;       // ; :
+constexpr int VK_OEM_PLUS = 0xBB;    // = +
+constexpr int VK_OEM_COMMA = 0xBC;   // , <
+constexpr int VK_OEM_MINUS = 0xBD;   // - _
+constexpr int VK_OEM_PERIOD = 0xBE;  // . >
+constexpr int VK_OEM_2 = 0xBF;       // / ?
+constexpr int VK_OEM_3 = 0xC0;       // ` ~
+constexpr int VK_OEM_4 = 0xDB;       // [ {
+constexpr int VK_OEM_5 = 0xDC;       // \ |
+constexpr int VK_OEM_6 = 0xDD;       // ] }
+constexpr int VK_OEM_7 = 0xDE;       // ' "
+// A key that stands for one character that no key of the layout makes; the
+// character travels in the key data's scan code (bits 16..23).
+constexpr int VK_PACKET = 0xE7;
+
+// Key messages: WM_KEYDOWN / WM_KEYUP go to the focus window, or to the
+// active window when no window has the focus; while Alt is held (without
+// Ctrl) they are WM_SYSKEYDOWN / WM_SYSKEYUP. lParam is the key data:
+// bits 0..15 the repeat count (1), 16..23 the scan code, bit 29 Alt held,
+// bit 30 the key was down before, bit 31 the key is being released.
+// TranslateMessage posts WM_CHAR (WM_SYSCHAR under Alt), with the same key
+// data, for a key that makes a character: letters, digits, the punctuation
+// keys and their shifted characters, Space, Enter (13), Backspace (8), Tab
+// (9), Escape (27), Ctrl+letter (1..26). It answers whether it posted one.
 
 // The keyboard focus: the window that key messages go to. SetFocus sends
 // WM_KILLFOCUS (wParam: the window getting the focus) to the window losing
 // it, then WM_SETFOCUS (wParam: the window that lost it) to the new one, and
 // answers the previous focus; 0 takes the focus away. A window that is
 // destroyed loses the focus.
+// A window that is disabled, or lies in a disabled window, cannot take the
+// focus (SetFocus answers 0 and changes nothing); focusing a window of a
+// shown top-level window that is not active activates that window first.
+// When the focus window is hidden or disabled, the focus moves to its
+// top-level window (or to no window when that one cannot take it).
 HWND SetFocus(HWND wnd);
 HWND GetFocus();
+
+// The active window: the top-level window the user works in, which holds
+// the focus window. SetActiveWindow sends WM_ACTIVATE (wParam: WA_INACTIVE,
+// lParam: the window being activated) to the window that was active, raises
+// the new one to the top and sends it WM_ACTIVATE (wParam: WA_ACTIVE, lParam:
+// the window deactivated), whose default handling focuses the window; it
+// answers the window that was active, or 0 when the window cannot be
+// activated (hidden, disabled, a child window). Showing a top-level window
+// activates it unless SW_SHOWNA, SW_SHOWNOACTIVATE or SWP_NOACTIVATE says
+// otherwise; a press in an inactive top-level window activates it
+// (WM_MOUSEACTIVATE, WA_CLICKACTIVE). When the active window is hidden,
+// disabled or destroyed, the topmost other top-level window that is shown
+// and enabled becomes active.
+HWND SetActiveWindow(HWND wnd);
+HWND GetActiveWindow();
 
 // The mouse position in screen coordinates. SetCursorPos keeps the point on
 // the screen and, as a real mouse move does, sends WM_NCHITTEST and

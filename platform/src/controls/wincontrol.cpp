@@ -586,9 +586,11 @@ void TWinControl::CMVisibleChanged(TMessage&) {
     UpdateControlState();
 }
 
+// A form (a control shown without a parent) is activated when it is shown.
 void TWinControl::CMShowingChanged(TMessage&) {
+  const bool activate = FShowing && !FParent && ShowsWithoutParent();
   SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
-               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE) |
                    (FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
@@ -672,6 +674,6 @@ void TWinControl::Dispatch(TMessage& m) {
       break;
     }
     default:
-      TControl::Dispatch(m);
+      if (!DispatchFocusAndKeys(m)) TControl::Dispatch(m);
   }
 }

@@ -432,6 +432,7 @@ void TCustomForm::CreateParams(TCreateParams& params) {
 }
 
 void TCustomForm::Dispatch(TMessage& m) {
+  if (DispatchFocus(m)) return;
   switch (m.Msg) {
     case WM_SIZE:
       TScrollingWinControl::Dispatch(m);
@@ -457,6 +458,7 @@ const TClassInfo& TForm::StaticClass() {
   static const TClassInfo info =
       TClassBuilder<T>("TForm")
           .Creatable()
+          .Prop("ActiveControl", &T::ActiveControl, &T::SetActiveControl)
           .Prop("BorderStyle", &T::BorderStyle, &T::SetBorderStyle, Default{bsSizeable})
           .Prop("AutoScroll", &T::AutoScroll, &T::SetAutoScroll, Default{true})
           .Prop("Caption", &T::Caption, &T::SetCaption)

@@ -1,7 +1,8 @@
 // The default window procedure: what a window does with a message its own
 // procedure leaves to the system. It sits above every other layer (it sizes
-// and paints frames, paints, erases, sets the cursor, drops the capture) and
-// registers itself with the window layer, which sends to it.
+// and paints frames, paints, erases, sets the cursor, drops the capture,
+// focuses an activated window, closes on Alt+F4) and registers itself with
+// the window layer, which sends to it.
 #include <vcl/Windows.h>
 
 #include <algorithm>
@@ -96,6 +97,27 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       DestroyWindow(h);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) SetFocus(h);
+      return 0;
+    case WM_MOUSEACTIVATE:
+      // A child asks its parent first; a window that does not say otherwise
+      // is activated and gets the press.
+      if (w->style & WS_CHILD) {
+        const HWND parent = w->parent;
+        if (parent != GetDesktopWindow())
+          if (const LRESULT answer = SendMessage(parent, WM_MOUSEACTIVATE, wParam, lParam))
+            return answer;
+      }
+      return MA_ACTIVATE;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 closes the top-level window.
+      if (wParam == static_cast<WPARAM>(VK_F4) && (lParam & (LPARAM{1} << 29)))
+        if (const HWND top = TopLevelOf(h)) SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(h, WM_CLOSE, 0, 0);
       return 0;
     case WM_CANCELMODE:
       if (GetCapture() == h) ReleaseCapture();

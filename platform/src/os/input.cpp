@@ -1,8 +1,9 @@
 // Mouse input and the capture: an injected mouse event finds its window
 // (the capture holder, or the window under the mouse and its hit-test
-// code), sets the cursor through WM_SETCURSOR, and posts the mouse message
-// in the window's client coordinates or, over the non-client area, in
-// screen coordinates.
+// code), activates its top-level window on a press (WM_MOUSEACTIVATE), sets
+// the cursor through WM_SETCURSOR, and posts the mouse message in the
+// window's client coordinates or, over the non-client area, in screen
+// coordinates.
 #include "os/input.h"
 
 #include <vcl/Windows.h>
@@ -22,12 +23,13 @@ InputState& os::internal::Input() {
 
 namespace {
 
-// A window that goes away loses the capture and the focus.
+// A window that goes away loses the capture, the focus and the activation.
 [[maybe_unused]] const bool kListening =
     AddWindowListener(WindowListener{[](HWND h) {
                                        InputState& s = Input();
                                        if (s.capture == h) s.capture = nullptr;
                                        if (s.focus == h) s.focus = nullptr;
+                                       if (s.active == h) s.active = nullptr;
                                      },
                                      nullptr, [] { Input() = InputState{}; }});
 
@@ -56,8 +58,8 @@ WPARAM KeyState() {
   if (s.buttonDown[0]) k |= MK_LBUTTON;
   if (s.buttonDown[1]) k |= MK_RBUTTON;
   if (s.buttonDown[2]) k |= MK_MBUTTON;
-  if (s.shiftDown) k |= MK_SHIFT;
-  if (s.controlDown) k |= MK_CONTROL;
+  if (s.keyDown[VK_SHIFT]) k |= MK_SHIFT;
+  if (s.keyDown[VK_CONTROL]) k |= MK_CONTROL;
   return k;
 }
 
@@ -80,12 +82,28 @@ bool IsDoubleClick(HWND target, int button, bool client) {
   return dbl;
 }
 
+// A press in a top-level window that is not the active one asks the window
+// (WM_MOUSEACTIVATE, which the default window procedure passes up to the
+// parent first) whether to activate it. Answers false when the press is to
+// be eaten.
+bool MouseActivate(HWND target, LRESULT code, UINT msg) {
+  const HWND top = TopLevelOf(target);
+  if (!top || top == Input().active) return true;
+  const LRESULT answer = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                     MAKELPARAM(static_cast<WORD>(code), static_cast<WORD>(msg)));
+  if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) ActivateWindow(top, WA_CLICKACTIVE);
+  return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT && Find(target);
+}
+
 // Delivers the event at the present mouse position and button state.
 void Deliver(Event e, int button) {
   InputState& s = Input();
   const TPoint pt = s.cursorPos;
   if (Window* cw = Find(s.capture)) {
     const HWND target = cw->handle;
+    // A disabled window (or one in a disabled window) takes no mouse input,
+    // also while it holds the capture.
+    if (!AcceptsInput(target)) return;
     const bool dbl = e == Event::Down && IsDoubleClick(target, button, true);
     const TPoint o = ClientOrigin(cw);
     PostMessage(target, ClientMessage(e, button, dbl), KeyState(),
@@ -102,6 +120,7 @@ void Deliver(Event e, int button) {
   const bool client = code == HTCLIENT;
   const bool dbl = e == Event::Down && IsDoubleClick(target, button, client);
   const UINT msg = ClientMessage(e, button, dbl);
+  if (e == Event::Down && !MouseActivate(target, code, msg)) return;
   SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
               MAKELPARAM(static_cast<WORD>(code), static_cast<WORD>(msg)));
   Window* w = Find(target);
@@ -150,13 +169,8 @@ int16_t GetKeyState(int virtualKey) {
     case VK_MBUTTON:
       down = s.buttonDown[2];
       break;
-    case VK_SHIFT:
-      down = s.shiftDown;
-      break;
-    case VK_CONTROL:
-      down = s.controlDown;
-      break;
     default:
+      down = virtualKey > 0 && virtualKey < 256 && s.keyDown[virtualKey];
       break;
   }
   return down ? static_cast<int16_t>(0x8000) : int16_t{0};
@@ -199,27 +213,6 @@ BOOL ReleaseCapture() {
 }
 
 // ---------------------------------------------------------------------------
-// The keyboard focus
-
-HWND SetFocus(HWND wnd) {
-  InputState& s = Input();
-  const HWND previous = s.focus;
-  if (wnd && !FindNonDesktop(wnd)) return nullptr;
-  if (wnd == previous) return previous;
-  s.focus = wnd;
-  if (Find(previous)) SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(wnd), 0);
-  if (wnd && s.focus == wnd && Find(wnd))
-    SendMessage(wnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
-  return previous;
-}
-
-HWND GetFocus() {
-  InputState& s = Input();
-  if (s.focus && !Find(s.focus)) s.focus = nullptr;
-  return s.focus;
-}
-
-// ---------------------------------------------------------------------------
 // Host interface
 
 namespace os {
@@ -253,9 +246,7 @@ void Click(TPoint screenPoint, MouseButton button) {
 TPoint CursorPos() { return Input().cursorPos; }
 
 void SetKeyDown(int virtualKey, bool down) {
-  InputState& s = Input();
-  if (virtualKey == VK_SHIFT) s.shiftDown = down;
-  if (virtualKey == VK_CONTROL) s.controlDown = down;
+  if (virtualKey > 0 && virtualKey < 256) Input().keyDown[virtualKey] = down;
 }
 
 }  // namespace os

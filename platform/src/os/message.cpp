@@ -21,6 +21,60 @@ bool InRange(UINT msg, UINT lo, UINT hi) {
 }
 
 TPoint (*cursorPosSource)() = nullptr;
+bool (*keyStateSource)(int virtualKey) = nullptr;
+
+bool KeyHeld(int virtualKey) { return keyStateSource && keyStateSource(virtualKey); }
+
+// The character a key makes on the US layout with the given modifiers, 0 for
+// none.
+int KeyChar(int vk, LPARAM keyData, bool shift, bool ctrl) {
+  if (vk == VK_PACKET) return static_cast<int>((keyData >> 16) & 0xFF);
+  if (vk >= 'A' && vk <= 'Z') {
+    if (ctrl) return vk - 'A' + 1;
+    return shift ? vk : vk - 'A' + 'a';
+  }
+  if (ctrl) {
+    switch (vk) {
+      case VK_RETURN:
+        return 10;
+      case VK_BACK:
+        return 127;
+      case VK_ESCAPE:
+        return 27;
+      case VK_SPACE:
+        return ' ';
+      default:
+        return 0;
+    }
+  }
+  if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : vk;
+  struct Punctuation {
+    int vk;
+    char plain, shifted;
+  };
+  static constexpr Punctuation kPunctuation[] = {
+      {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
+      {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+      {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
+      {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
+  };
+  for (const Punctuation& p : kPunctuation)
+    if (p.vk == vk) return shift ? p.shifted : p.plain;
+  switch (vk) {
+    case VK_SPACE:
+      return ' ';
+    case VK_RETURN:
+      return 13;
+    case VK_BACK:
+      return 8;
+    case VK_TAB:
+      return 9;
+    case VK_ESCAPE:
+      return 27;
+    default:
+      return 0;
+  }
+}
 
 MSG MakeMsg(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m;
@@ -109,7 +163,19 @@ BOOL PeekMessage(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT remove
   return FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+// The character goes to the front of the queue, so that it is the next
+// message taken, before anything posted after the key.
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  const int vk = static_cast<int>(msg->wParam);
+  const bool alt = msg->message == WM_SYSKEYDOWN;
+  const bool ctrl = !alt && KeyHeld(VK_CONTROL);
+  const int c = KeyChar(vk, msg->lParam, KeyHeld(VK_SHIFT), ctrl);
+  if (c == 0 || (msg->hwnd && !Find(msg->hwnd))) return FALSE;
+  MSG m = MakeMsg(msg->hwnd, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(c), msg->lParam);
+  Queue().queue.push_front(m);
+  return TRUE;
+}
 
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
@@ -207,6 +273,11 @@ bool os::internal::SetCursorPosSource(TPoint (*source)()) {
   return true;
 }
 
+bool os::internal::SetKeyStateSource(bool (*source)(int virtualKey)) {
+  keyStateSource = source;
+  return true;
+}
+
 namespace os {
 
 void AdvanceClock(DWORD ms) { Queue().clock += ms; }
@@ -218,27 +289,38 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
   return previous;
 }
 
+MessageFilter SetMessageFilter(MessageFilter filter) {
+  QueueState& s = Queue();
+  const MessageFilter previous = s.messageFilter;
+  s.messageFilter = filter;
+  return previous;
+}
+
+bool ProcessMessage() {
+  MSG msg;
+  if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT) {
+    PostQuitMessage(static_cast<int>(msg.wParam));  // leave it for the host's loop
+    return false;
+  }
+  if (const MessageFilter filter = Queue().messageFilter; filter && filter(msg)) return true;
+  Region before;
+  if (msg.message == WM_PAINT)
+    if (Window* w = Find(msg.hwnd)) before = w->update;
+  TranslateMessage(&msg);
+  DispatchMessage(&msg);
+  if (msg.message == WM_PAINT) {
+    Window* w = Find(msg.hwnd);
+    if (w && IsShown(w) && !w->update.Empty() && w->update == before)
+      throw std::logic_error("window " + std::to_string(Key(msg.hwnd)) +
+                             " did not validate its update region in WM_PAINT");
+  }
+  return true;
+}
+
 int ProcessMessages() {
   int dispatched = 0;
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));  // leave it for the host's loop
-      break;
-    }
-    Region before;
-    if (msg.message == WM_PAINT)
-      if (Window* w = Find(msg.hwnd)) before = w->update;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-    ++dispatched;
-    if (msg.message == WM_PAINT) {
-      Window* w = Find(msg.hwnd);
-      if (w && IsShown(w) && !w->update.Empty() && w->update == before)
-        throw std::logic_error("window " + std::to_string(Key(msg.hwnd)) +
-                               " did not validate its update region in WM_PAINT");
-    }
-  }
+  while (ProcessMessage()) ++dispatched;
   return dispatched;
 }
 

@@ -30,6 +30,7 @@ struct QueueState {
   uint64_t clock = 0;  // virtual milliseconds
 
   MessageBoxHook messageBoxHook = nullptr;
+  MessageFilter messageFilter = nullptr;
 };
 
 // Created on first use and never destroyed, like the window state.
@@ -42,5 +43,10 @@ uint64_t Clock();
 // registers it at start-up (until then the position is 0, 0). Returns true so
 // that it can initialise a constant.
 bool SetCursorPosSource(TPoint (*source)());
+
+// Where TranslateMessage takes the key state from (whether a virtual key is
+// held down): the input layer registers it at start-up (until then no key
+// is down). Returns true so that it can initialise a constant.
+bool SetKeyStateSource(bool (*source)(int virtualKey));
 
 }  // namespace os::internal

@@ -80,6 +80,21 @@ void NotifyReset() {
     if (l.reset) l.reset();
 }
 
+void NotifyShown(HWND h, bool shown, bool activate) {
+  for (const WindowListener& l : Listeners())
+    if (l.shown) l.shown(h, shown, activate);
+}
+
+void NotifyEnabled(HWND h, bool enabled) {
+  for (const WindowListener& l : Listeners())
+    if (l.enabled) l.enabled(h, enabled);
+}
+
+void NotifyDestroying(HWND h) {
+  for (const WindowListener& l : Listeners())
+    if (l.destroying) l.destroying(h);
+}
+
 State& S() {
   static State* state = MakeState();
   return *state;

@@ -151,11 +151,25 @@ struct WindowListener {
   void (*treeChanged)() = nullptr;
   // The window system is being reset: the windows are gone.
   void (*reset)() = nullptr;
+  // The window was shown or hidden; activate is false when the change was
+  // asked for with SWP_NOACTIVATE.
+  void (*shown)(HWND h, bool shown, bool activate) = nullptr;
+  // The window was enabled or disabled.
+  void (*enabled)(HWND h, bool enabled) = nullptr;
+  // The window is about to be destroyed (its owned windows are gone already).
+  void (*destroying)(HWND h) = nullptr;
 };
 // Registers a listener; returns true so that it can initialise a constant.
 bool AddWindowListener(const WindowListener& listener);
 void NotifyWindowFreed(HWND h);
 void NotifyTreeChanged();
 void NotifyReset();
+void NotifyShown(HWND h, bool shown, bool activate);
+void NotifyEnabled(HWND h, bool enabled);
+void NotifyDestroying(HWND h);
+
+// The top-level window that h is or lies in (h itself for a top-level
+// window); 0 for the desktop or an unknown handle.
+HWND TopLevelOf(HWND h);
 
 }  // namespace os::internal

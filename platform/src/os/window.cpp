@@ -49,7 +49,9 @@ TRect NormalizedClient(const TRect& r) {
   return c;
 }
 
-HWND TopLevelOf(HWND h) {
+}  // namespace
+
+HWND os::internal::TopLevelOf(HWND h) {
   Window* w = Find(h);
   while (w && !IsDesktop(w)) {
     Window* p = Find(w->parent);
@@ -58,6 +60,8 @@ HWND TopLevelOf(HWND h) {
   }
   return nullptr;
 }
+
+namespace {
 
 // Removes a window and whatever is left of its subtree from the tables,
 // without messages.
@@ -399,6 +403,9 @@ BOOL DestroyWindow(HWND h) {
   w = Find(h);
   if (!w || w->destroying) return FALSE;
 
+  NotifyDestroying(h);
+  w = Find(h);
+  if (!w || w->destroying) return FALSE;
   const HWND parent = w->parent;
   const Region exposed = VisibleRegion(w, Area::Window, false);
   SendDestroy(h);
@@ -429,7 +436,8 @@ BOOL EnableWindow(HWND h, BOOL enable) {
   } else {
     w->style |= WS_DISABLED;
   }
-  SendMessage(h, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  NotifyEnabled(h, enable != FALSE);
+  if (Find(h)) SendMessage(h, WM_ENABLE, enable ? TRUE : FALSE, 0);
   return wasDisabled;
 }
 
@@ -539,6 +547,8 @@ BOOL SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx, int cy, UINT f
                        w->window.Height(),
                        done};
   SendMessage(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changedPos));
+  if (showChanged && Find(h))
+    NotifyShown(h, (done & SWP_SHOWWINDOW) != 0, !(flags & SWP_NOACTIVATE));
   return TRUE;
 }
 
