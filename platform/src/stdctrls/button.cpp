@@ -34,7 +34,8 @@ const TClassInfo& TButton::StaticClass() {
           .Prop("ParentFont", &T::ParentFont, &T::SetParentFont, ::Default{true})
           .Prop("ParentShowHint", &T::ParentShowHint, &T::SetParentShowHint, ::Default{true})
           .Prop("ShowHint", &T::ShowHint, &T::SetShowHint, StoredBy{&T::IsShowHintStored})
-          .Prop("TabOrder", &T::TabOrder, &T::SetTabOrder, TypeIs{TabOrderTypeInfo()}, ::Default{-1})
+          .Prop("TabOrder", &T::TabOrder, &T::SetTabOrder, TypeIs{TabOrderTypeInfo()},
+                ::Default{-1})
           .Prop("TabStop", &T::TabStop, &T::SetTabStop, ::Default{true})
           .Prop("Visible", &T::Visible, &T::SetVisible, ::Default{true})
           .Prop("OnClick", &T::GetOnClick, &T::SetOnClick)

@@ -468,7 +468,7 @@ void TCustomEdit::PaintWindow(HDC dc) {
     const int32_t x0 = kMarginX - FScrollX + XOfOffset(h, line, line.Begin);
     // The line in up to three runs: before, inside and after the selection
     // (shown while focused).
-    size_t cuts[4] = {line.Begin, line.Begin, line.End, line.End};
+    size_t cuts[4] = {line.Begin, line.End, line.End, line.End};
     if (focused && selLow < selHigh) {
       cuts[1] = std::clamp(selLow, line.Begin, line.End);
       cuts[2] = std::clamp(selHigh, line.Begin, line.End);

@@ -163,5 +163,6 @@ void TLabel::AdjustBounds() {
   }
   int64_t left = FLeft;
   if (FAlignment == taRightJustify) left += int64_t{FWidth} - r.Right;
-  SetBounds(Saturate32(left), FTop, r.Right, r.Bottom);
+  // Wrapped text keeps the label's width and fits its height.
+  SetBounds(Saturate32(left), FTop, FWordWrap ? FWidth : r.Right, r.Bottom);
 }
