@@ -6,6 +6,10 @@
 //   DragStepStrip          within 3x DragStepStripBaseline (the strip's
 //                          pixels inverted twice by a plain loop)
 //   DragStepLive           under 1 ms median
+//   DragStepLiveText       under 0.6 ms median (the panes hold labels and
+//                          buttons: text drawing is timed too)
+//   LayoutOnlyText         under 5 us median (the same step with the
+//                          split's painting off: layout and window moves)
 //   SetCursorOverBar,
 //   SyncScrollPass         no budget; SyncScrollPass reports allocations
 //                          per pass (allocs_per_pass), which must be 0.
@@ -17,6 +21,7 @@
 #include <new>
 #include <vector>
 
+#include "vcl/StdCtrls.h"
 #include "ziVivire.h"
 
 namespace {
@@ -184,6 +189,92 @@ void SyncScrollPass(benchmark::State& state) {
       static_cast<double>(allocations.load() - before) / static_cast<double>(passes);
 }
 BENCHMARK(SyncScrollPass);
+
+// The scene users compare with: a four-pane split on a form filling the
+// screen, each pane holding 25 labels and 25 buttons in a 10 x 5 grid,
+// labels in the even columns and buttons in the odd ones.
+struct TextScene {
+  TForm* form = nullptr;
+  TBenchSplit* split = nullptr;
+
+  TextScene() {
+    static bool sized = os::SetScreenSize(kScreenW, kScreenH);
+    (void)sized;
+    form = new TForm(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, kScreenW, kScreenH);
+    form->Show();
+    split = new TBenchSplit(form);
+    split->SetBounds(0, 0, kScreenW, kScreenH);
+    split->SetParent(form);
+    split->SetStyle(kvsWin95);
+    for (int p = 1; p <= 4; ++p) {
+      auto* pane = new TkvScrollPane(form);
+      pane->SetParent(split);
+      split->AddPane(pane);
+      int labels = 0;
+      int buttons = 0;
+      for (int cell = 0; cell < 50; ++cell) {
+        const int x = 10 + (cell % 10) * 90;
+        const int y = 10 + (cell / 10) * 60;
+        if (cell % 2 == 0) {
+          auto* l = new TLabel(form);
+          l->SetBounds(x, y + 4, 80, 17);
+          l->SetCaption("Label " + std::to_string(p) + "." + std::to_string(++labels));
+          l->SetParent(pane);
+        } else {
+          auto* b = new TButton(form);
+          b->SetBounds(x, y, 80, 25);
+          b->SetCaption("Button " + std::to_string(p) + "." + std::to_string(++buttons));
+          b->SetParent(pane);
+        }
+      }
+    }
+    split->SetPosition(TPoint{900, 500});
+    split->Realign();
+    os::ProcessMessages();
+  }
+  ~TextScene() {
+    form->Free();
+    os::ProcessMessages();
+  }
+};
+
+// One 3-pixel move of the vertical bar with AutoUpdate, then the message
+// loop until the screen is up to date.
+void DragStepLiveText(benchmark::State& state) {
+  TextScene scene;
+  TBenchSplit* s = scene.split;
+  s->SetAutoUpdate(true);
+  s->MouseDown(mbLeft, TShiftState{ssLeft}, 904, 10);
+  int x = 904;
+  for (auto _ : state) {
+    x = x == 904 ? 907 : 904;
+    s->MouseMove(TShiftState{ssLeft}, x, 10);
+    os::ProcessMessages();
+  }
+  s->MouseUp(mbLeft, TShiftState{}, x, 10);
+}
+BENCHMARK(DragStepLiveText)->Unit(benchmark::kMicrosecond);
+
+// The same move with the split's redrawing switched off: only the layout
+// and the window moves are left.
+void LayoutOnlyText(benchmark::State& state) {
+  TextScene scene;
+  TBenchSplit* s = scene.split;
+  s->SetAutoUpdate(true);
+  SendMessage(s->Handle(), WM_SETREDRAW, FALSE, 0);
+  s->MouseDown(mbLeft, TShiftState{ssLeft}, 904, 10);
+  int x = 904;
+  for (auto _ : state) {
+    x = x == 904 ? 907 : 904;
+    s->MouseMove(TShiftState{ssLeft}, x, 10);
+    os::ProcessMessages();
+  }
+  s->MouseUp(mbLeft, TShiftState{}, x, 10);
+  SendMessage(s->Handle(), WM_SETREDRAW, TRUE, 0);
+}
+BENCHMARK(LayoutOnlyText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "props.h"
 #include "screen_commands.h"
 #include "script.h"
+#include "vcl/StdCtrls.h"
 #include "ziVivire.h"
 
 namespace kvrun {
@@ -23,7 +24,8 @@ std::string BoundsText(const TRect& r) {
 void RegisterHostClasses() {
   static const bool done = [] {
     RegisterClasses({&TruVezuz::StaticClass(), &TkvQuadSplit::StaticClass(),
-                     &TScrollBox::StaticClass(), &TForm::StaticClass()});
+                     &TScrollBox::StaticClass(), &TForm::StaticClass(), &TLabel::StaticClass(),
+                     &TButton::StaticClass(), &TEdit::StaticClass(), &TMemo::StaticClass()});
     return true;
   }();
   (void)done;

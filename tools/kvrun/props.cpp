@@ -129,6 +129,26 @@ std::optional<std::string> ReadSplitMember(TkvCustomSplit& split, const std::str
   return m.Read(split, index ? ParseInt(*index) : 0);
 }
 
+// A property of a class type descending from TComponent: its value is a
+// component, named in scripts.
+bool IsComponentReference(PPropInfo prop) {
+  const TTypeInfo* type = prop->PropType;
+  return type->Kind == tkClass && type->ClassType &&
+         type->ClassType->InheritsFrom(&TComponent::StaticClass());
+}
+
+// Sets a reference to the component of that name, looked up as every name
+// is; it must be of the property's class.
+void SetReference(Host& host, const PropRef& ref, const std::string& name) {
+  TComponent* component = host.Require(name);
+  const TClass cls = ref.Prop->PropType->ClassType;
+  if (!component->InheritsFrom(cls))
+    throw BadLine{Quoted(name) + " is not a " + cls->ClassName + " for " + ref.Prop->Name};
+  if (!ref.Prop->HasSetter || !ref.Prop->SetObj)
+    throw EPropertyError("Property " + ref.Prop->Name + " is read-only");
+  ref.Prop->SetObj(ref.Obj, component);
+}
+
 }  // namespace
 
 std::string GetValue(Host& host, const std::string& path) {
@@ -143,6 +163,10 @@ std::string GetValue(Host& host, const std::string& path) {
 void SetValue(Host& host, const std::string& path, const std::string& value) {
   std::vector<std::string> parts = SplitPath(path);
   PropRef ref = ResolveProp(host.Require(parts[0]), parts);
+  if (IsComponentReference(ref.Prop) && !SameText(Trim(value), "nil")) {
+    SetReference(host, ref, Trim(value));
+    return;
+  }
   if (!IsValueOf(ref.Prop, value))
     throw BadLine{Quoted(value) + " is not a value of " + ref.Prop->Name + " (" +
                   ref.Prop->PropType->Name + ")"};

@@ -155,6 +155,10 @@ constexpr DWORD WHITENESS = 0x00FF0062;
 int FillRect(HDC dc, const TRect* rect, HBRUSH brush);
 int FrameRect(HDC dc, const TRect* rect, HBRUSH brush);  // one pixel wide
 BOOL InvertRect(HDC dc, const TRect* rect);
+// The focus rectangle: every other pixel of the rectangle's one-pixel edge
+// inverted, in a pattern fixed to the screen, so that drawing it again
+// takes it away.
+BOOL DrawFocusRect(HDC dc, const TRect* rect);
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);  // no source operations
 // Copies from the source DC's place on the screen; source pixels off the
 // screen leave the target as it was.

@@ -485,6 +485,36 @@ void TWinControl::PaintWindow(HDC dc) {
   DefaultHandler(m);
 }
 
+namespace {
+
+// Paints the non-windowed child controls over the window's own painting, in
+// their order (the later on top), each with the DC's origin at its top-left
+// corner and clipped to its bounds; those outside the clip are skipped. The
+// DC of a paint has no clip of its own, so the clip is cleared after each.
+void PaintControls(HDC dc, const std::vector<TControl*>& controls) {
+  if (controls.empty()) return;
+  TRect box;
+  if (GetClipBox(dc, &box) == NULLREGION) return;
+  TPoint org;
+  GetViewportOrgEx(dc, &org);
+  for (TControl* c : controls) {
+    const bool shown = c->Visible() || (c->ComponentState().Contains(csDesigning) &&
+                                        !c->ControlStyle().Contains(csNoDesignVisible));
+    TRect part;
+    if (!shown || !IntersectRect(part, c->BoundsRect(), box)) continue;
+    SetViewportOrgEx(dc, Saturate32(int64_t{org.X} + c->Left()),
+                     Saturate32(int64_t{org.Y} + c->Top()), nullptr);
+    Finally restore{[&] {
+      SelectClipRgn(dc, nullptr);
+      SetViewportOrgEx(dc, org.X, org.Y, nullptr);
+    }};
+    IntersectClipRect(dc, 0, 0, c->Width(), c->Height());
+    c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  }
+}
+
+}  // namespace
+
 void TWinControl::PaintHandler(TMessage& m) {
   PAINTSTRUCT ps;
   HDC dc = reinterpret_cast<HDC>(m.WParam);
@@ -493,6 +523,7 @@ void TWinControl::PaintHandler(TMessage& m) {
     if (!m.WParam) EndPaint(FHandle, &ps);
   }};
   PaintWindow(dc);
+  PaintControls(dc, FControls);
 }
 
 // Messages ------------------------------------------------------------------

@@ -95,6 +95,15 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_SETREDRAW:
+      // Redrawing off takes the visible bit alone: the window stays where it
+      // is on screen, but neither it nor its children paint or are painted
+      // over until redrawing is back on; the caller then invalidates.
+      if (((w->style & WS_VISIBLE) != 0) != (wParam != 0)) {
+        w->style = wParam ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
+        ++S().layoutEpoch;
+      }
+      return 0;
     case WM_CLOSE:
       DestroyWindow(h);
       return 0;

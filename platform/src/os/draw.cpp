@@ -336,3 +336,25 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   if (!t.clip.Contains(Saturate32(sx), Saturate32(sy))) return CLR_INVALID;
   return ToColorRef(TheScreen().Row(static_cast<int32_t>(sy))[sx]);
 }
+
+BOOL DrawFocusRect(HDC hdc, const TRect* rect) {
+  Target t;
+  if (!rect || !Prepare(hdc, &t)) return FALSE;
+  if (IsRectEmpty(*rect)) return TRUE;
+  const TRect r = ToScreen(t, *rect);
+  Screen& screen = TheScreen();
+  auto dot = [&](int32_t x, int32_t y) {
+    if (((x ^ y) & 1) || !t.clip.Contains(x, y)) return;
+    screen.Row(y)[x] ^= 0x00FFFFFF;
+  };
+  for (int32_t x = r.Left; x < r.Right; ++x) {
+    dot(x, r.Top);
+    if (r.Bottom - 1 > r.Top) dot(x, r.Bottom - 1);
+  }
+  for (int32_t y = r.Top + 1; y < r.Bottom - 1; ++y) {
+    dot(r.Left, y);
+    if (r.Right - 1 > r.Left) dot(r.Right - 1, y);
+  }
+  screen.Changed(r);
+  return TRUE;
+}
