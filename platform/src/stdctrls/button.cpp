@@ -8,14 +8,6 @@ namespace {
 
 bool KeyHeld(int key) { return GetKeyState(key) < 0; }
 
-// Whether the control and every parent up to the top are shown and enabled,
-// so that the focus could go to it.
-bool CanTakeFocus(TWinControl* control) {
-  for (TWinControl* c = control; c; c = c->Parent())
-    if (!c->Visible() || !c->Enabled()) return false;
-  return true;
-}
-
 }  // namespace
 
 const TClassInfo& TButton::StaticClass() {
@@ -95,7 +87,7 @@ void TButton::CreateParams(TCreateParams& params) {
 
 void TButton::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
   if (button == mbLeft) {
-    if (FHandle && CanTakeFocus(this) && GetFocus() != FHandle) SetFocus(FHandle);
+    if (FHandle && CanFocus() && GetFocus() != FHandle) ::SetFocus(FHandle);
     FMouseHeld = true;
     SetDown(true);
   }
@@ -121,7 +113,7 @@ void TButton::CMDialogKey(TMessage& m) {
   const bool alt = (m.LParam & (LPARAM{1} << 29)) != 0 || KeyHeld(VK_MENU);
   const bool plain = !alt && !KeyHeld(VK_SHIFT) && !KeyHeld(VK_CONTROL);
   if (((key == VK_RETURN && FActive) || (key == VK_ESCAPE && FCancel)) && plain &&
-      CanTakeFocus(this)) {
+      CanFocus()) {
     Click();
     m.Result = 1;
     return;

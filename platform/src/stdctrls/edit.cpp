@@ -382,7 +382,7 @@ void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, i
     const bool focusing = GetFocus() != FHandle;
     // A click places the caret; AutoSelect does not select what it focuses.
     FControlState.Include(csLButtonDown);
-    if (focusing) SetFocus(FHandle);
+    if (focusing) ::SetFocus(FHandle);
     TFontDc fd;
     SelectFont(fd);
     if (fd.Dc) {
