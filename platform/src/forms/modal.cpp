@@ -90,12 +90,18 @@ TModalResult TCustomForm::ShowModal() {
     } catch (Exception& e) {
       Application->HandleException(e);
     }
+    // When OnShow raised, the control went back to hidden but its window
+    // stayed on screen.
+    if (HWND h = WindowHandle(); h && IsWindowVisible(h)) ShowWindow(h, SW_HIDE);
   }};
   Show();
   SetModalResult(mrNone);
   do {
     MSG msg;
-    if (!Application->ProcessMessage(msg) && Application->Idle() && !WaitMessage())
+    // Nothing to handle: the idle handling, then the wait for a message,
+    // unless the idle handling ended the loop.
+    if (!Application->ProcessMessage(msg) && Application->Idle() && FModalResult == mrNone &&
+        !WaitMessage())
       throw EInvalidOperation("form " + Name() +
                               " is shown modally, but nothing could end its loop: no message "
                               "is queued, no timer is set and the idle handler has nothing to do");

@@ -163,6 +163,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:  // a quick second press on the box is a press too
       if (wParam == static_cast<WPARAM>(HTCLOSE)) TrackCloseBox(h);
       return 0;
     case WM_SYSCOMMAND:
