@@ -318,38 +318,31 @@ std::string AsText(const std::string& bytes) {
   return out.DataString();
 }
 
-TEST_F(ModalTest, PixelsPerInchAndTextHeightFollowTheEventsAndRoundTrip) {
-  struct Case {
-    const char* face;
-    int textHeight;
-  };
-  for (const Case c : {Case{"MS Sans Serif", 13}}) {
-    SCOPED_TRACE(c.face);
-    TForm f(nullptr);
-    f.SetName("About");
-    f.SetBorderStyle(bsDialog);
-    f.SetBorderIcons(TBorderIcons{biSystemMenu});
-    f.SetPosition(poScreenCenter);
-    f.SetFormStyle(fsStayOnTop);
-    f.Font()->SetName(c.face);
-    f.Font()->SetHeight(-11);
-    const std::string bytes = Write(&f);
-    const std::string text = AsText(bytes);
-    const std::string tail = "  Position = poScreenCenter\n  PixelsPerInch = 96\n  TextHeight = " +
-                             std::to_string(c.textHeight) + "\nend\n";
-    EXPECT_NE(text.find("  BorderIcons = [biSystemMenu]\n  BorderStyle = bsDialog\n"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("FormStyle = fsStayOnTop"), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), tail.size())), tail) << text;
+TEST_F(ModalTest, PixelsPerInchAndTextHeightAreWrittenLastAndRoundTrip) {
+  TForm f(nullptr);
+  f.SetName("About");
+  f.SetBorderStyle(bsDialog);
+  f.SetBorderIcons(TBorderIcons{biSystemMenu});
+  f.SetPosition(poScreenCenter);
+  f.SetFormStyle(fsStayOnTop);
+  f.Font()->SetName("MS Sans Serif");
+  f.Font()->SetHeight(-11);
+  const std::string bytes = Write(&f);
+  const std::string text = AsText(bytes);
+  const std::string tail =
+      "  Position = poScreenCenter\n  PixelsPerInch = 96\n  TextHeight = 13\nend\n";
+  EXPECT_NE(text.find("  BorderIcons = [biSystemMenu]\n  BorderStyle = bsDialog\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("FormStyle = fsStayOnTop"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - std::min(text.size(), tail.size())), tail) << text;
 
-    TForm back(nullptr);
-    TReadOnlyMemoryStream in(bytes.data(), static_cast<int64_t>(bytes.size()));
-    in.ReadComponent(&back);
-    EXPECT_EQ(back.BorderIcons(), TBorderIcons{biSystemMenu});
-    EXPECT_EQ(back.FormStyle(), fsStayOnTop);
-    EXPECT_EQ(Write(&back), bytes);
-  }
+  TForm back(nullptr);
+  TReadOnlyMemoryStream in(bytes.data(), static_cast<int64_t>(bytes.size()));
+  in.ReadComponent(&back);
+  EXPECT_EQ(back.BorderIcons(), TBorderIcons{biSystemMenu});
+  EXPECT_EQ(back.FormStyle(), fsStayOnTop);
+  EXPECT_EQ(Write(&back), bytes);
 }
 
 TEST_F(ModalTest, FormReadAtAnotherResolutionKeepsItsSizesAndWritesItBack) {
