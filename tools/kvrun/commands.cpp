@@ -1,8 +1,11 @@
 #include "commands.h"
 
+#include <vcl/ExtCtrls.h>
+
 #include <algorithm>
 
 #include "keyboard_commands.h"
+#include "modal_commands.h"
 #include "props.h"
 #include "screen_commands.h"
 #include "script.h"
@@ -25,7 +28,8 @@ void RegisterHostClasses() {
   static const bool done = [] {
     RegisterClasses({&TruVezuz::StaticClass(), &TkvQuadSplit::StaticClass(),
                      &TScrollBox::StaticClass(), &TForm::StaticClass(), &TLabel::StaticClass(),
-                     &TButton::StaticClass(), &TEdit::StaticClass(), &TMemo::StaticClass()});
+                     &TButton::StaticClass(), &TEdit::StaticClass(), &TMemo::StaticClass(),
+                     &TTimer::StaticClass()});
     return true;
   }();
   (void)done;
@@ -78,6 +82,17 @@ void RunForm(Host& host, const CommandLine& line) {
 // ---------------------------------------------------------------------------
 // create CLASS NAME PARENT [L T W H]
 
+// A component that is no control (a timer): PARENT is the form that owns it.
+void CreateNonVisual(Host& host, TClass cls, const CommandLine& line) {
+  const std::string& name = line.Args[1];
+  auto* owner = dynamic_cast<TCustomForm*>(host.Require(line.Args[2]));
+  if (!owner) throw BadLine{Quoted(line.Args[2]) + " is not a form"};
+  if (line.Args.size() != 3) throw BadLine{cls->ClassName + " is not a control: it has no bounds"};
+  TComponent* component = cls->Factory(owner);
+  NameOrFree(component, name);
+  host.WatchEvents(component);
+}
+
 void RunCreate(Host& host, const CommandLine& line) {
   const std::string& className = line.Args[0];
   const std::string& name = line.Args[1];
@@ -89,7 +104,9 @@ void RunCreate(Host& host, const CommandLine& line) {
     for (int i = 0; i < 4; ++i) bounds[i] = ParseInt(line.Args[3 + static_cast<size_t>(i)]);
 
   TClass cls = FindClass(className);  // EClassNotFound is the system's answer
-  if (!cls->Factory || !cls->InheritsFrom(&TControl::StaticClass()))
+  if (cls->Factory && !cls->InheritsFrom(&TControl::StaticClass()))
+    return CreateNonVisual(host, cls, line);
+  if (!cls->Factory)
     throw BadLine{"class " + cls->ClassName + " is not a control that can be created by name"};
   TComponent* owner = dynamic_cast<TCustomForm*>(parent);
   if (!owner) owner = GetParentForm(parent);
@@ -117,7 +134,15 @@ void RunBounds(Host& host, const CommandLine& line) {
   host.Out() << line.Args[0] << " = " << BoundsText(control->BoundsRect()) << '\n';
 }
 
-void RunFree(Host& host, const CommandLine& line) { host.Require(line.Args[0])->Free(); }
+void RunFree(Host& host, const CommandLine& line) {
+  TComponent* component = host.Require(line.Args[0]);
+  // The loop of a modal form runs below this line: freeing it would pull the
+  // form from under it.
+  if (host.HoldsModalForm(component))
+    throw BadLine{"cannot free " + Quoted(line.Args[0]) +
+                  " while a form it holds is shown modally"};
+  component->Free();
+}
 
 void RunPrint(Host& host, const CommandLine& line) { host.Out() << line.Rest << '\n'; }
 
@@ -167,6 +192,13 @@ const std::map<std::string, Method>& Methods() {
       {"About",
        {"About", 0,
         [](Host&, TComponent* c, const std::string& n, const Args&) { AsSplit(c, n)->About(); }}},
+      {"Close",
+       {"Close", 0,
+        [](Host&, TComponent* c, const std::string& n, const Args&) {
+          auto* form = dynamic_cast<TCustomForm*>(c);
+          if (!form) throw BadLine{Quoted(n) + " is not a form"};
+          form->Close();
+        }}},
       {"Realign",
        {"Realign", 0,
         [](Host&, TComponent* c, const std::string& n, const Args&) {
@@ -215,6 +247,7 @@ const std::map<std::string, Command>& Commands() {
     };
     for (const auto& [word, command] : ScreenCommands()) table.emplace(word, command);
     for (const auto& [word, command] : KeyboardCommands()) table.emplace(word, command);
+    for (const auto& [word, command] : ModalCommands()) table.emplace(word, command);
     return table;
   }();
   return commands;

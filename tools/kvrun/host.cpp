@@ -75,6 +75,10 @@ bool Owns(const TComponent* owner, const TComponent* component) {
 
 TComponent* Host::Find(const std::string& name) const {
   if (name.empty()) return nullptr;
+  for (auto it = FModal.rbegin(); it != FModal.rend(); ++it) {
+    if (SameText((*it)->Name(), name)) return *it;
+    if (TComponent* c = FindOwned(*it, name)) return c;
+  }
   for (TForm* f : FForms)
     if (SameText(f->Name(), name)) return f;
   for (TForm* f : FForms)
@@ -95,8 +99,8 @@ TForm* Host::RootForm(const TComponent* component) const {
 }
 
 void Host::WatchEvents(TComponent* component) {
-  WatchEvent(component, "OnChange");
-  WatchEvent(component, "OnResize");
+  for (const char* event : {"OnChange", "OnResize", "OnClick", "OnTimer"})
+    WatchEvent(component, event);
 }
 
 void Host::WatchEvent(TComponent* component, const char* event) {
@@ -107,6 +111,38 @@ void Host::WatchEvent(TComponent* component, const char* event) {
     FOut << "event " << event << ' ' << component->Name() << '\n';
   };
   prop->SetHandler(component, std::any(handler));
+}
+
+// The modal loops call this when they have nothing queued: the script's next
+// line runs, and the loop comes back for another before it waits. At the
+// script's end the application terminates, which ends every modal loop with
+// mrCancel; the run then stops with a bad line.
+void Host::Idle(bool& done) {
+  done = false;
+  if (RunNextLine()) return;
+  if (FEndedWhileModal.empty() && !FModal.empty()) FEndedWhileModal = FModal.back()->Name();
+  Application->Terminate();
+}
+
+TModalResult Host::ShowModal(TCustomForm* form) {
+  // One handler serves every level: it is installed by the outermost loop
+  // and stays in place while nested loops run from inside it.
+  if (FModal.empty()) {
+    FSavedOnIdle = Application->OnIdle;
+    Application->OnIdle = [this](TObject*, bool& done) { Idle(done); };
+  }
+  FModal.push_back(form);
+  Finally pop{[this] {
+    FModal.pop_back();
+    if (FModal.empty()) Application->OnIdle = FSavedOnIdle;
+  }};
+  return form->ShowModal();
+}
+
+bool Host::HoldsModalForm(const TComponent* component) const {
+  for (const TCustomForm* f : FModal)
+    if (Owns(component, f)) return true;
+  return false;
 }
 
 void Host::Report(const Exception& e) {

@@ -66,20 +66,34 @@ int RunScript(std::istream& in, const std::string& fileName, std::ostream& out, 
   // Messages echo the script's text, escaped.
   const std::string where = "kvrun: " + Printable(fileName);
   Host host(out);
-  std::string raw;
   int lineNo = 0;
-  while (std::getline(in, raw)) {
+  // The next line of the script, run; false at its end. A modal loop calls
+  // it too, whenever it has nothing queued: the lines after `modal` run
+  // inside the loop.
+  host.SetLineSource([&] {
+    std::string raw;
+    if (!std::getline(in, raw)) return false;
     ++lineNo;
-    try {
-      RunLine(host, raw);
-    } catch (const BadLine& bad) {
-      err << where << ':' << lineNo << ": " << Printable(bad.Message) << '\n';
-      return 1;  // the host frees its forms on the way out
-    } catch (const std::exception& e) {
-      // Not one of the platform's exceptions: a fault of the system.
-      err << where << ':' << lineNo << ": unexpected exception: " << Printable(e.what()) << '\n';
-      return 1;
+    RunLine(host, raw);
+    return true;
+  });
+  try {
+    while (host.RunNextLine()) {
     }
+  } catch (const BadLine& bad) {
+    err << where << ':' << lineNo << ": " << Printable(bad.Message) << '\n';
+    return 1;  // the host frees its forms on the way out
+  } catch (const std::exception& e) {
+    // Not one of the platform's exceptions: a fault of the system.
+    err << where << ':' << lineNo << ": unexpected exception: " << Printable(e.what()) << '\n';
+    return 1;
+  }
+  // A modal loop that was running when the script ended was ended with
+  // Application->Terminate (its result: mrCancel).
+  if (!host.EndedWhileModal().empty()) {
+    err << where << ':' << lineNo << ": script ended while " << Printable(host.EndedWhileModal())
+        << " is shown modally\n";
+    return 1;
   }
   // The loop also ends when the script cannot be read further.
   if (in.bad()) {

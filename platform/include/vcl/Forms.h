@@ -130,6 +130,17 @@ class TDesigner {
 
 VCL_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop)
 VCL_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter)
+VCL_ENUM(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp)
+VCL_SET(TBorderIcons, TBorderIcon)
+// What closing a form does: nothing, hide it, free it, or minimize it.
+VCL_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)
+VCL_ENUM(TFormStateEnum, fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated)
+VCL_SET(TFormState, TFormStateEnum)
+using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+// Posted by Release: the form frees itself when it takes the message.
+constexpr UINT CM_RELEASE = CM_BASE + 33;
 
 class TCustomForm : public TScrollingWinControl {
   VCL_CLASS(TCustomForm, TScrollingWinControl)
@@ -140,12 +151,42 @@ class TCustomForm : public TScrollingWinControl {
   void SetDesigner(TDesigner* d) { FDesigner = d; }
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle v);
+  TBorderIcons BorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons v);
+  // fsStayOnTop keeps the form above every window that is not top-most.
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle v);
+  // poScreenCenter centres the form on the screen each time it is shown.
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition v) { FPosition = v; }
+  // The resolution the form was designed at, and the height of its font's
+  // text; form files store both. The screen is 96 pixels per inch and forms
+  // are not scaled when read.
+  int32_t PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int32_t v) { FPixelsPerInch = v; }
+  int32_t TextHeight() const;
+  TFormState FormState() const { return FFormState; }
+
+  // Closes the form. A modal form's loop ends with mrCancel. Otherwise
+  // CloseQuery decides whether it may close, OnClose chooses what closing
+  // does (caHide by default): caNone keeps it, caHide hides it, caFree frees
+  // it once the messages queued before are handled (Release), caMinimize
+  // keeps it as it is (the window system has no minimized state).
   void Close();
+  // OnCloseQuery's answer (true when unassigned).
+  virtual bool CloseQuery();
+  // Frees the form from the message loop, once its own handlers are done.
+  void Release();
+  // Shows the form and runs a message loop until its ModalResult is set
+  // (or the application terminates: mrCancel); the other top-level windows
+  // are disabled meanwhile. The form is hidden when the loop ends. Raises
+  // EInvalidOperation for a form that is visible, disabled or already modal,
+  // and when no message, timer or idle work could ever end the loop.
+  virtual TModalResult ShowModal();
   // Setting a non-zero result ends the form's modal loop.
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult v) { FModalResult = v; }
+  void BeforeDestruction() override;
 
   // The control that has the focus while the form is active, and gets it
   // when the form is activated; it follows the focus. Setting it focuses
@@ -160,12 +201,18 @@ class TCustomForm : public TScrollingWinControl {
   void FocusControl(TWinControl* control) override;
   void Notification(TComponent* component, TOperation operation) override;
 
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
   TNotifyEvent OnResize;
   TNotifyEvent OnPaint;
+  const TCloseEvent& GetOnClose() const { return OnClose; }
+  void SetOnClose(const TCloseEvent& e) { OnClose = e; }
+  const TCloseQueryEvent& GetOnCloseQuery() const { return OnCloseQuery; }
+  void SetOnCloseQuery(const TCloseQueryEvent& e) { OnCloseQuery = e; }
   const TNotifyEvent& GetOnCreate() const { return OnCreate; }
   void SetOnCreate(const TNotifyEvent& e) { OnCreate = e; }
   const TNotifyEvent& GetOnDestroy() const { return OnDestroy; }
@@ -184,10 +231,19 @@ class TCustomForm : public TScrollingWinControl {
   void Dispatch(TMessage& message) override;
   bool IsDesignMsg(TControl* sender, TMessage& message) override;
   bool ShowsWithoutParent() const override { return true; }
+  void DefineProperties(TFiler* filer) override;
+  // The modal loop's check after each turn: a non-zero ModalResult closes
+  // the form, unless CloseQuery or OnClose keep it (ModalResult back to 0).
+  void CloseModal();
+  void DoClose(TCloseAction& action);
 
  private:
+  void DoDestroy();
+
   TDesigner* FDesigner = nullptr;
   TFormBorderStyle FBorderStyle = bsSizeable;
+  TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+  TFormStyle FFormStyle = fsNormal;
   TPosition FPosition = poDesigned;
   TModalResult FModalResult = mrNone;
   TWinControl* FActiveControl = nullptr;
@@ -197,6 +253,10 @@ class TCustomForm : public TScrollingWinControl {
   bool DispatchFocus(TMessage& m);
   void WMActivate(TMessage& m);
   void CMDialogKey(TMessage& m);
+  TFormState FFormState;
+  int32_t FPixelsPerInch = 96;
+  int32_t FTextHeight = 0;  // as read from a form file; 0: measured from the font
+  bool FDestroyed = false;  // OnDestroy ran
 };
 
 class TForm : public TCustomForm {
@@ -264,7 +324,12 @@ class TScreen : public TComponent {
 extern TScreen* Screen;
 
 using TExceptionEvent = TEvent<TObject*, Exception&>;
+// Done: true (the default) lets the loop wait for the next message; false
+// calls the handler again first.
+using TIdleEvent = TEvent<TObject*, bool&>;
 
+// The application: the owner of the program's forms (they are freed with it,
+// and at program exit), its message loop and its exception handling.
 class TApplication : public TComponent {
   VCL_CLASS(TApplication, TComponent)
   explicit TApplication(TComponent* owner);
@@ -273,14 +338,31 @@ class TApplication : public TComponent {
   // else ShowException.
   void HandleException(Exception& e);
   void ShowException(Exception& e);
+  // Handles every message waiting, then returns.
   void ProcessMessages();
+  // Takes one message from the queue and dispatches it; WM_QUIT sets
+  // Terminated. False when nothing was waiting.
+  bool ProcessMessage(MSG& msg);
+  // One turn of the loop: a message, else the idle handling and then the
+  // wait for the next message (Idle answers whether the wait is due).
+  void HandleMessage();
+  bool Idle();
+  // Terminate posts WM_QUIT; once the loop takes it, Terminated is true and
+  // modal loops end with mrCancel.
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
   std::string Title() const { return FTitle; }
   void SetTitle(const std::string& v) { FTitle = v; }
 
   TExceptionEvent OnException;
+  TIdleEvent OnIdle;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   std::string FTitle = "Application";
+  bool FTerminated = false;
 };
 
 extern TApplication* Application;

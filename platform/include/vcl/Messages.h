@@ -128,6 +128,7 @@ constexpr LRESULT HTBOTTOM = 15;
 constexpr LRESULT HTBOTTOMLEFT = 16;
 constexpr LRESULT HTBOTTOMRIGHT = 17;
 constexpr LRESULT HTBORDER = 18;
+constexpr LRESULT HTCLOSE = 20;
 
 // Mouse key state in the wParam of mouse messages
 constexpr WPARAM MK_LBUTTON = 0x0001;

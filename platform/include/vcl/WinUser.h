@@ -474,6 +474,11 @@ using TIMERPROC = void (*)(HWND, UINT, uintptr_t, DWORD);
 uintptr_t SetTimer(HWND wnd, uintptr_t id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND wnd, uintptr_t id);
 DWORD GetTickCount();  // milliseconds of the virtual clock
+// Waits until a message can be taken from the queue. Time is virtual: when
+// nothing is queued and no window needs painting, the clock advances to the
+// due time of the first timer. FALSE when nothing is queued and no timer
+// exists, so that no message could ever arrive.
+BOOL WaitMessage();
 
 // ---------------------------------------------------------------------------
 // Message boxes

@@ -4,19 +4,7 @@
 
 #include "vcl/Host.h"
 
-TApplication* Application = nullptr;
-
 namespace {
-// The application object exists for the whole process.
-// It takes the exceptions that the controls' message handlers raise.
-struct ApplicationInit {
-  ApplicationInit() {
-    Application = new TApplication(nullptr);
-    ApplicationHandleException = [](Exception& e) { Application->HandleException(e); };
-  }
-};
-ApplicationInit applicationInit;
-
 PTypeInfo ScrollBarIncTypeInfo() {
   static const PTypeInfo info = MakeIntTypeInfo("TScrollBarInc", otSWord, 1, 32767);
   return info;
@@ -392,14 +380,66 @@ TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) {
   SetColor(clBtnFace);
 }
 
-TCustomForm::~TCustomForm() = default;
+TCustomForm::~TCustomForm() { DoDestroy(); }
+
+// OnDestroy runs while the form is whole, before the components it owns are
+// freed; an exception it raises goes to the application.
+void TCustomForm::BeforeDestruction() {
+  TScrollingWinControl::BeforeDestruction();
+  DoDestroy();
+}
+
+void TCustomForm::DoDestroy() {
+  if (FDestroyed) return;
+  FDestroyed = true;
+  try {
+    OnDestroy(this);
+  } catch (Exception& e) {
+    if (Application) Application->HandleException(e);
+  }
+}
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
   if (!SetField(FBorderStyle, v)) return;
   RecreateWnd();
 }
 
-void TCustomForm::Close() { Hide(); }
+void TCustomForm::SetBorderIcons(TBorderIcons v) {
+  if (!SetField(FBorderIcons, v)) return;
+  RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle v) {
+  if (!SetField(FFormStyle, v)) return;
+  if (HWND h = WindowHandle(); h && !FParent)
+    SetWindowPos(h, v == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The height of the form's text, measured as the platform measures it: the
+// extent of "0" in the form's font.
+int32_t TCustomForm::TextHeight() const {
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, Font()->Handle());
+  SIZE size{};
+  GetTextExtentPoint32(dc, "0", 1, &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return size.cy;
+}
+
+// PixelsPerInch and TextHeight follow a form's published properties and
+// events in its form file.
+void TCustomForm::DefineProperties(TFiler* filer) {
+  TScrollingWinControl::DefineProperties(filer);
+  const bool isForm = !FParent;
+  filer->DefineProperty(
+      "PixelsPerInch", [this](TReader* r) { FPixelsPerInch = r->ReadInteger(); },
+      [this](TWriter* w) { w->WriteInteger(FPixelsPerInch); }, isForm);
+  filer->DefineProperty(
+      "TextHeight", [this](TReader* r) { FTextHeight = r->ReadInteger(); },
+      [this](TWriter* w) { w->WriteInteger(TextHeight()); }, isForm);
+}
 
 bool TCustomForm::IsDesignMsg(TControl* sender, TMessage& message) {
   return FDesigner && FDesigner->IsDesignMsg(sender, message);
@@ -418,17 +458,19 @@ void TCustomForm::CreateParams(TCreateParams& params) {
       break;
     case bsSingle:
     case bsToolWindow:
-      params.Style |= WS_CAPTION | WS_BORDER | WS_SYSMENU;
+      params.Style |= WS_CAPTION | WS_BORDER;
       break;
     case bsSizeable:
     case bsSizeToolWin:
-      params.Style |= WS_CAPTION | WS_THICKFRAME | WS_SYSMENU;
+      params.Style |= WS_CAPTION | WS_THICKFRAME;
       break;
     case bsDialog:
-      params.Style |= WS_POPUP | WS_CAPTION | WS_SYSMENU;
+      params.Style |= WS_POPUP | WS_CAPTION;
       params.ExStyle |= WS_EX_DLGMODALFRAME;
       break;
   }
+  if (FBorderStyle != bsNone && FBorderIcons.Contains(biSystemMenu)) params.Style |= WS_SYSMENU;
+  if (FFormStyle == fsStayOnTop && !FParent) params.ExStyle |= WS_EX_TOPMOST;
 }
 
 void TCustomForm::Dispatch(TMessage& m) {
@@ -439,6 +481,10 @@ void TCustomForm::Dispatch(TMessage& m) {
       if (!FComponentState.Contains(csLoading)) OnResize(this);
       break;
     case CM_SHOWINGCHANGED:
+      if (FShowing && !FParent && FPosition == poScreenCenter &&
+          !FComponentState.Contains(csDesigning))
+        SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(),
+                  Height());
       TScrollingWinControl::Dispatch(m);
       if (FShowing)
         OnShow(this);
@@ -447,6 +493,9 @@ void TCustomForm::Dispatch(TMessage& m) {
       break;
     case WM_CLOSE:
       Close();
+      break;
+    case CM_RELEASE:
+      Free();
       break;
     default:
       TScrollingWinControl::Dispatch(m);
@@ -459,6 +508,8 @@ const TClassInfo& TForm::StaticClass() {
       TClassBuilder<T>("TForm")
           .Creatable()
           .Prop("ActiveControl", &T::ActiveControl, &T::SetActiveControl)
+          .Prop("BorderIcons", &T::BorderIcons, &T::SetBorderIcons,
+                Default{TBorderIcons{biSystemMenu, biMinimize, biMaximize}.Bits()})
           .Prop("BorderStyle", &T::BorderStyle, &T::SetBorderStyle, Default{bsSizeable})
           .Prop("AutoScroll", &T::AutoScroll, &T::SetAutoScroll, Default{true})
           .Prop("Caption", &T::Caption, &T::SetCaption)
@@ -468,10 +519,14 @@ const TClassInfo& TForm::StaticClass() {
           .Prop("Color", &T::Color, &T::SetColor, Default{clBtnFace})
           .Prop("Enabled", &T::Enabled, &T::SetEnabled, Default{true})
           .Prop("Font", &T::Font, &T::SetFont)
+          .Prop("FormStyle", &T::FormStyle, &T::SetFormStyle, Default{fsNormal})
+          .Prop("PixelsPerInch", &T::PixelsPerInch, &T::SetPixelsPerInch, StoredNever{})
           .Prop("Position", &T::Position, &T::SetPosition, Default{poDesigned})
           .Prop("ShowHint", &T::ShowHint, &T::SetShowHint, StoredBy{&T::IsShowHintStored})
           .Prop("Visible", &T::Visible, &T::SetVisible, Default{false})
           .Prop("OnClick", &T::GetOnClick, &T::SetOnClick)
+          .Prop("OnClose", &T::GetOnClose, &T::SetOnClose)
+          .Prop("OnCloseQuery", &T::GetOnCloseQuery, &T::SetOnCloseQuery)
           .Prop("OnCreate", &T::GetOnCreate, &T::SetOnCreate)
           .Prop("OnDblClick", &T::GetOnDblClick, &T::SetOnDblClick)
           .Prop("OnDestroy", &T::GetOnDestroy, &T::SetOnDestroy)
@@ -492,29 +547,3 @@ TCustomForm* GetParentForm(TControl* control) {
   while (control->Parent()) control = control->Parent();
   return dynamic_cast<TCustomForm*>(control);
 }
-
-// ---------------------------------------------------------------------------
-// TApplication
-
-const TClassInfo& TApplication::StaticClass() {
-  static const TClassInfo info = TClassInfo::Plain("TApplication", &TComponent::StaticClass());
-  return info;
-}
-
-TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
-
-void TApplication::HandleException(Exception& e) {
-  if (dynamic_cast<EAbort*>(&e)) return;
-  if (OnException)
-    OnException(this, e);
-  else
-    ShowException(e);
-}
-
-void TApplication::ShowException(Exception& e) {
-  std::string msg = e.Message();
-  if (!msg.empty() && msg.back() != '.') msg += '.';
-  MessageBox(nullptr, msg.c_str(), FTitle.c_str(), MB_OK);
-}
-
-void TApplication::ProcessMessages() { os::ProcessMessages(); }

@@ -22,11 +22,79 @@ LRESULT HitTest(Window* w, TPoint pt) {
   if (PtInRect(ClientRectOnScreen(w), pt)) return HTCLIENT;
   const NonClientLayout l = LayoutNonClient(window, w->style, w->exStyle);
   if (!PtInRect(l.frameInner, pt)) return HTBORDER;
+  if (PtInRect(l.closeBox, pt)) return HTCLOSE;
   if (PtInRect(l.caption, pt)) return HTCAPTION;
   if (PtInRect(l.vscroll, pt)) return HTVSCROLL;
   if (PtInRect(l.hscroll, pt)) return HTHSCROLL;
   if (!PtInRect(l.edgeInner, pt)) return HTBORDER;
   return HTNOWHERE;  // the corner between two scroll bars
+}
+
+// Tracking a press on a close box. The system takes the mouse while the
+// button is held: a hidden window of its own holds the capture, so the mouse
+// messages of the press reach neither the window nor its controls. Placed at
+// the screen's origin, its client coordinates are screen coordinates. The box
+// is shown pressed while the mouse stays over it; releasing the button over
+// it sends WM_SYSCOMMAND SC_CLOSE.
+constexpr const char* kTrackerClass = "#CloseBoxTracker";
+HWND trackedWindow = nullptr;
+HWND tracker = nullptr;
+
+bool OverCloseBox(HWND h, LPARAM screenPoint) {
+  return IsWindow(h) && SendMessage(h, WM_NCHITTEST, 0, screenPoint) == HTCLOSE;
+}
+
+void EndCloseTracking() {
+  const HWND h = trackedWindow;
+  const HWND t = tracker;
+  trackedWindow = nullptr;
+  tracker = nullptr;
+  if (GetCapture() == t) ReleaseCapture();
+  if (IsWindow(h)) SetCloseBoxPressed(h, false);
+  DestroyWindow(t);
+}
+
+LRESULT TrackerProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (h != tracker) return DefWindowProc(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      if (IsWindow(trackedWindow))
+        SetCloseBoxPressed(trackedWindow, OverCloseBox(trackedWindow, lParam));
+      else
+        EndCloseTracking();
+      return 0;
+    case WM_LBUTTONUP: {
+      const HWND target = trackedWindow;
+      const bool over = OverCloseBox(target, lParam);
+      EndCloseTracking();
+      if (over) SendMessage(target, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      // Someone else took the mouse: the press is cancelled.
+      EndCloseTracking();
+      return 0;
+    default:
+      return DefWindowProc(h, msg, wParam, lParam);
+  }
+}
+
+void TrackCloseBox(HWND h) {
+  if (tracker) EndCloseTracking();
+  WNDCLASS wc;
+  if (!GetClassInfo(nullptr, kTrackerClass, &wc)) {
+    wc = WNDCLASS{};
+    wc.lpfnWndProc = TrackerProc;
+    wc.lpszClassName = kTrackerClass;
+    RegisterClass(&wc);
+  }
+  const HWND t = CreateWindowEx(0, kTrackerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                nullptr, nullptr);
+  if (!t) return;
+  tracker = t;
+  trackedWindow = h;
+  SetCapture(t);
+  SetCloseBoxPressed(h, true);
 }
 
 // The window layer calls the default window procedure through this.
@@ -104,6 +172,10 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         ++S().layoutEpoch;
       }
       return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:  // a quick second press on the box is a press too
+      if (wParam == static_cast<WPARAM>(HTCLOSE)) TrackCloseBox(h);
+      return 0;
     case WM_CLOSE:
       DestroyWindow(h);
       return 0;
@@ -133,6 +205,8 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETTEXT:
       w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      // The caption shows the text.
+      if ((w->style & WS_CAPTION) == WS_CAPTION && IsShown(w)) PaintNonClient(h);
       return TRUE;
     case WM_GETTEXT: {
       auto* buffer = reinterpret_cast<char*>(lParam);

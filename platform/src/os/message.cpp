@@ -228,6 +228,17 @@ BOOL KillTimer(HWND h, uintptr_t id) {
 
 DWORD GetTickCount() { return static_cast<DWORD>(Queue().clock); }
 
+BOOL WaitMessage() {
+  MSG msg;
+  if (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) return TRUE;
+  QueueState& s = Queue();
+  if (s.timers.empty()) return FALSE;
+  uint64_t due = s.timers.front().due;
+  for (const Timer& t : s.timers) due = std::min(due, t.due);
+  s.clock = std::max(s.clock, due);
+  return TRUE;
+}
+
 namespace {
 
 // A window that goes away takes its queued messages and its timers with it.

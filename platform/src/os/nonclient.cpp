@@ -1,6 +1,7 @@
 #include "os/nonclient.h"
 
 #include <algorithm>
+#include <string>
 
 #include "os/gdi.h"
 #include "os/state.h"
@@ -38,6 +39,14 @@ NonClientLayout LayoutNonClient(const TRect& window, DWORD style, DWORD exStyle)
     const int cy = GetSystemMetrics(SM_CYCAPTION);
     l.caption = Inset(rest, 0, 0, 0, rest.Height() - std::min(cy, rest.Height()));
     rest = Inset(rest, 0, cy, 0, 0);
+    if (style & WS_SYSMENU) {
+      // A button two pixels in from the caption's right and top edges.
+      const int w = GetSystemMetrics(SM_CXSIZE) - 2;
+      const int h = GetSystemMetrics(SM_CYSIZE) - 4;
+      const TRect box{l.caption.Right - 2 - w, l.caption.Top + 2, l.caption.Right - 2,
+                      l.caption.Top + 2 + h};
+      if (box.Left >= l.caption.Left && box.Bottom <= l.caption.Bottom) l.closeBox = box;
+    }
   }
   if (exStyle & WS_EX_CLIENTEDGE) {
     const int e = GetSystemMetrics(SM_CXEDGE);
@@ -130,7 +139,67 @@ void ScrollBar(HDC dc, const TRect& bar, bool vertical, const SCROLLINFO& si) {
   }
 }
 
+// The window whose close box is shown pressed.
+HWND pressedCloseBox = nullptr;
+
+// The caption's font: bold, the size of dialog text.
+HFONT CaptionFont() {
+  static const HFONT font =
+      CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+  return font;
+}
+
+void CaptionText(HDC dc, const TRect& caption, const TRect& closeBox, const std::string& text) {
+  if (IsRectEmpty(caption) || text.empty()) return;
+  TRect r{caption.Left + 2, caption.Top,
+          IsRectEmpty(closeBox) ? caption.Right - 2 : closeBox.Left - 2, caption.Bottom};
+  if (IsRectEmpty(r)) return;
+  const HGDIOBJ oldFont = SelectObject(dc, CaptionFont());
+  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+  SetBkMode(dc, TRANSPARENT);
+  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r,
+           DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, oldFont);
+}
+
+// A small raised button with a cross; pressed, its edges are sunken and the
+// cross moves one pixel right and down.
+void CloseBox(HDC dc, const TRect& box, bool pressed) {
+  if (IsRectEmpty(box)) return;
+  Fill(dc, box, COLOR_BTNFACE);
+  if (pressed)
+    EdgeRing(dc, EdgeRing(dc, box, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT), COLOR_BTNSHADOW,
+             COLOR_3DLIGHT);
+  else
+    EdgeRing(dc, EdgeRing(dc, box, COLOR_3DLIGHT, COLOR_3DDKSHADOW), COLOR_BTNHIGHLIGHT,
+             COLOR_BTNSHADOW);
+  // Two diagonal strokes, two pixels wide, in a square centred in the button.
+  const int size = std::min(box.Width(), box.Height()) - 7;
+  if (size < 2) return;
+  const int shift = pressed ? 1 : 0;
+  const int x0 = box.Left + (box.Width() - size) / 2 + shift;
+  const int y0 = box.Top + (box.Height() - size) / 2 + shift;
+  for (int i = 0; i < size; ++i) {
+    Fill(dc, TRect{x0 + i, y0 + i, x0 + i + 2, y0 + i + 1}, COLOR_BTNTEXT);
+    Fill(dc, TRect{x0 + size - 1 - i, y0 + i, x0 + size + 1 - i, y0 + i + 1}, COLOR_BTNTEXT);
+  }
+}
+
 }  // namespace
+
+void SetCloseBoxPressed(HWND wnd, bool pressed) {
+  const HWND before = pressedCloseBox;
+  if (pressed)
+    pressedCloseBox = wnd;
+  else if (pressedCloseBox == wnd)
+    pressedCloseBox = nullptr;
+  if (before != pressedCloseBox) {
+    if (before && before != wnd) PaintNonClient(before);
+    PaintNonClient(wnd);
+  }
+}
+
+bool CloseBoxPressed(HWND wnd) { return wnd && pressedCloseBox == wnd; }
 
 void PaintNonClient(HWND wnd) {
   Window* w = Find(wnd);
@@ -154,6 +223,8 @@ void PaintNonClient(HWND wnd) {
     Ring(dc, in, frame - 2, (style & WS_THICKFRAME) ? COLOR_ACTIVEBORDER : COLOR_BTNFACE);
   }
   Fill(dc, l.caption, COLOR_ACTIVECAPTION);
+  CaptionText(dc, l.caption, l.closeBox, w->text);
+  CloseBox(dc, l.closeBox, CloseBoxPressed(wnd));
   if (ex & WS_EX_CLIENTEDGE) {
     const TRect outer =
         l.caption.Bottom > l.frameInner.Top
