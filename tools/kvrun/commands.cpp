@@ -5,6 +5,7 @@
 #include "props.h"
 #include "screen_commands.h"
 #include "script.h"
+#include "vcl/ExtCtrls.h"
 #include "ziVivire.h"
 
 namespace kvrun {
@@ -22,7 +23,8 @@ std::string BoundsText(const TRect& r) {
 void RegisterHostClasses() {
   static const bool done = [] {
     RegisterClasses({&TruVezuz::StaticClass(), &TkvQuadSplit::StaticClass(),
-                     &TScrollBox::StaticClass(), &TForm::StaticClass()});
+                     &TScrollBox::StaticClass(), &TForm::StaticClass(), &TImage::StaticClass(),
+                     &TBevel::StaticClass()});
     return true;
   }();
   (void)done;

@@ -36,12 +36,14 @@ class TImage : public TGraphicControl {
   // The picture is drawn transparent (its graphic's Transparent follows).
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool v);
+  void Invalidate() override;
 
  protected:
   void Paint() override;
 
  private:
   void PictureChanged(TObject* sender);
+  void UpdateOpaque();
   // Where the picture lands in the client area.
   TRect DestRect() const;
 

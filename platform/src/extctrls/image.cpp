@@ -57,9 +57,8 @@ void TImage::SetTransparent(bool v) {
   PictureChanged(this);
 }
 
-// The control takes the picture's size when it sizes itself, hands its
-// transparency to the graphic, and covers what lies beneath unless the
-// picture is drawn transparent.
+// The control takes the picture's size when it sizes itself and hands its
+// transparency to the graphic.
 void TImage::PictureChanged(TObject*) {
   const int32_t w = FPicture->Width();
   const int32_t h = FPicture->Height();
@@ -72,11 +71,27 @@ void TImage::PictureChanged(TObject*) {
       return;
     }
   }
-  if (!graphic || !graphic->Transparent())
+  Invalidate();
+}
+
+void TImage::Invalidate() {
+  UpdateOpaque();
+  TGraphicControl::Invalidate();
+}
+
+// The image covers what lies beneath only where its picture is drawn: it is
+// opaque when the picture is not transparent and fills the whole client
+// area, so that the parent still paints the parts the picture leaves.
+void TImage::UpdateOpaque() {
+  const TGraphic* graphic = FPicture->Graphic();
+  TRect covered;
+  const bool opaque = graphic && !graphic->Empty() && !graphic->Transparent() &&
+                      IntersectRect(covered, DestRect(), ClientRect()) &&
+                      EqualRect(covered, ClientRect());
+  if (opaque)
     FControlStyle.Include(csOpaque);
   else
     FControlStyle.Exclude(csOpaque);
-  Invalidate();
 }
 
 TRect TImage::DestRect() const {
