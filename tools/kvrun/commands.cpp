@@ -29,7 +29,7 @@ void RegisterHostClasses() {
     RegisterClasses({&TruVezuz::StaticClass(), &TkvQuadSplit::StaticClass(),
                      &TScrollBox::StaticClass(), &TForm::StaticClass(), &TLabel::StaticClass(),
                      &TButton::StaticClass(), &TEdit::StaticClass(), &TMemo::StaticClass(),
-                     &TTimer::StaticClass()});
+                     &TTimer::StaticClass(), &TImage::StaticClass(), &TBevel::StaticClass()});
     return true;
   }();
   (void)done;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vcl/Classes.h"
+#include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 
 VCL_BEGIN_API
@@ -45,6 +46,68 @@ class TTimer : public TComponent {
   HWND FWindowHandle = nullptr;
   uint32_t FInterval = 1000;
   bool FEnabled = true;
+};
+
+// ---------------------------------------------------------------------------
+// Pictures and bevels
+
+// Shows a picture: at its own size from the top-left corner, centred, or
+// stretched over the whole control; AutoSize gives the control the
+// picture's size.
+class TImage : public TGraphicControl {
+  VCL_CLASS(TImage, TGraphicControl)
+  explicit TImage(TComponent* owner);
+  ~TImage() override;
+
+  TPicture* Picture() const { return FPicture; }
+  void SetPicture(TPicture* v) { FPicture->Assign(v); }
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool v);
+  bool Center() const { return FCenter; }
+  void SetCenter(bool v);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool v);
+  // The picture is drawn transparent (its graphic's Transparent follows).
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool v);
+  void Invalidate() override;
+
+ protected:
+  void Paint() override;
+
+ private:
+  void PictureChanged(TObject* sender);
+  void UpdateOpaque();
+  // Where the picture lands in the client area.
+  TRect DestRect() const;
+
+  TPicture* FPicture;
+  bool FAutoSize = false;
+  bool FCenter = false;
+  bool FStretch = false;
+  bool FTransparent = false;
+};
+
+VCL_ENUM(TBevelShape, bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine)
+VCL_ENUM(TBevelStyle, bsLowered, bsRaised)
+
+// A sunken or raised box, frame or line drawn in the button shadow and
+// highlight colours.
+class TBevel : public TGraphicControl {
+  VCL_CLASS(TBevel, TGraphicControl)
+  explicit TBevel(TComponent* owner);
+
+  TBevelShape Shape() const { return FShape; }
+  void SetShape(TBevelShape v);
+  TBevelStyle Style() const { return FStyle; }
+  void SetStyle(TBevelStyle v);
+
+ protected:
+  void Paint() override;
+
+ private:
+  TBevelShape FShape = bsBox;
+  TBevelStyle FStyle = bsLowered;
 };
 
 VCL_END_API

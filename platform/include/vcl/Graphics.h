@@ -3,7 +3,9 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/Classes.h"
 #include "vcl/Windows.h"
@@ -181,6 +183,8 @@ class TPen : public TGraphicsObject {
   HPEN FHandle = nullptr;
 };
 
+class TGraphic;
+
 VCL_ENUM(TCanvasState, csHandleValid, csFontValid, csPenValid, csBrushValid)
 VCL_SET(TCanvasStates, TCanvasState)
 
@@ -228,6 +232,10 @@ class TCanvas : public TPersistent {
   // the brush unless it is bsClear.
   void TextRect(const TRect& rect, int x, int y, const std::string& text);
   TSize TextExtent(const std::string& text);
+  // A graphic at its own size with its top-left corner at (x, y), or
+  // stretched to fill rect.
+  void Draw(int x, int y, TGraphic* graphic);
+  void StretchDraw(const TRect& rect, TGraphic* graphic);
   int TextWidth(const std::string& text) { return TextExtent(text).cx; }
   int TextHeight(const std::string& text) { return TextExtent(text).cy; }
 
@@ -252,6 +260,136 @@ class TCanvas : public TPersistent {
   TBrush* FBrush;
   TPen* FPen;
   TFont* FFont;
+};
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+// A picture's data that cannot be what it claims: what is wrong and where.
+VCL_EXCEPTION(EInvalidGraphic, Exception)
+
+// A picture of some format: its size, how it is stored, how it draws.
+class TGraphic : public TPersistent {
+  VCL_CLASS(TGraphic, TPersistent)
+  TGraphic() = default;
+
+  virtual bool Empty() const = 0;
+  virtual int32_t Width() const = 0;
+  virtual int32_t Height() const = 0;
+  // Drawn transparent: the pixels of the transparent colour leave what lies
+  // beneath.
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool v);
+
+  virtual void LoadFromStream(TStream* stream) = 0;
+  virtual void SaveToStream(TStream* stream) = 0;
+  void LoadFromFile(const std::string& fileName);
+  void SaveToFile(const std::string& fileName);
+
+  TNotifyEvent OnChange;
+
+ protected:
+  friend class TCanvas;
+  friend class TPicture;
+  virtual void Draw(TCanvas* canvas, const TRect& rect) = 0;
+  virtual void Changed();
+  // The graphic's data in a form file (a picture's Data property).
+  virtual void ReadData(TStream* stream) = 0;
+  virtual void WriteData(TStream* stream) = 0;
+
+ private:
+  bool FTransparent = false;
+};
+
+// A device-independent bitmap of 1, 4, 8, 24 or 32 bits per pixel,
+// uncompressed (32 bits also with colour masks), stored bottom up or top
+// down. The bitmap keeps the bytes it was read from and writes them back
+// unchanged.
+class TBitmap : public TGraphic {
+  VCL_CLASS(TBitmap, TGraphic)
+  TBitmap();
+  ~TBitmap() override;
+
+  bool Empty() const override { return FData.empty(); }
+  int32_t Width() const override;
+  int32_t Height() const override;
+  // The colour that transparent drawing leaves out: the bottom-left pixel's.
+  TColor TransparentColor() const;
+  // The colour of pixel (x, y) counted from the top-left; clNone outside.
+  TColor PixelColor(int32_t x, int32_t y) const;
+
+  void Assign(TPersistent* source) override;
+  // A bitmap file (its 14-byte file header, then the bitmap) from the
+  // stream's position; EInvalidGraphic, with nothing kept, when the data
+  // cannot be a bitmap this system draws.
+  void LoadFromStream(TStream* stream) override;
+  void SaveToStream(TStream* stream) override;
+  // A bitmap resource (RT_BITMAP: the bitmap without its file header);
+  // EResNotFound when the module has none of that name.
+  void LoadFromResourceName(HINSTANCE instance, const std::string& name);
+
+ protected:
+  void Draw(TCanvas* canvas, const TRect& rect) override;
+  void ReadData(TStream* stream) override;
+  void WriteData(TStream* stream) override;
+
+ private:
+  struct Image;
+  // Reads a bitmap file from the stream; with exactSize >= 0 the file must
+  // be exactly that long.
+  void LoadBounded(TStream* stream, int64_t exactSize);
+  // Checks the bytes of a bitmap file, then keeps them.
+  void SetData(std::vector<uint8_t> file);
+  const std::vector<uint8_t>& Mask();
+
+  std::vector<uint8_t> FData;  // the whole file, as read
+  std::unique_ptr<Image> FImage;
+  std::vector<uint8_t> FMask;  // for transparent drawing, made on first use
+};
+
+using TGraphicClass = TClass;
+
+// Holds one graphic of any registered format and streams it in form files
+// as the binary property Data: the graphic's class name, then its own data.
+class TPicture : public TPersistent {
+  VCL_CLASS(TPicture, TPersistent)
+  TPicture();
+  ~TPicture() override;
+
+  // The graphic held, or nullptr. SetGraphic keeps a copy of its argument.
+  TGraphic* Graphic() const { return FGraphic; }
+  void SetGraphic(TGraphic* value);
+  // The graphic as a bitmap: one replaces a graphic of another kind.
+  TBitmap* Bitmap();
+  void SetBitmap(TBitmap* value) { SetGraphic(value); }
+  int32_t Width() const { return FGraphic ? FGraphic->Width() : 0; }
+  int32_t Height() const { return FGraphic ? FGraphic->Height() : 0; }
+
+  void Assign(TPersistent* source) override;
+  // The graphic class registered for the file's extension reads the file;
+  // EInvalidGraphic for an extension none is registered for.
+  void LoadFromFile(const std::string& fileName);
+  void SaveToFile(const std::string& fileName);
+
+  // The graphic formats pictures know: extension (without the dot) and class.
+  static void RegisterFileFormat(const std::string& extension, const std::string& description,
+                                 TGraphicClass graphicClass);
+  static void UnregisterGraphicClass(TGraphicClass graphicClass);
+  static TGraphicClass GraphicClassOf(const std::string& extension);
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void AssignTo(TPersistent* dest) override;
+  void DefineProperties(TFiler* filer) override;
+
+ private:
+  void Changed(TObject* sender);
+  void TakeGraphic(TGraphic* graphic);
+  void ReadData(TStream* stream);
+  void WriteData(TStream* stream);
+
+  TGraphic* FGraphic = nullptr;
 };
 
 VCL_END_API

@@ -163,6 +163,48 @@ BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);  // no source operat
 // Copies from the source DC's place on the screen; source pixels off the
 // screen leave the target as it was.
 BOOL BitBlt(HDC dc, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
+// Device-independent bitmaps: a BITMAPINFO (the header, then for
+// BI_BITFIELDS with the 40-byte header three colour masks, then the colour
+// table) describes the pixel rows. A positive height stores the rows bottom
+// up, a negative one top down; each row is padded to 4 bytes.
+struct BITMAPINFOHEADER {
+  DWORD biSize = 40;
+  LONG biWidth = 0;
+  LONG biHeight = 0;
+  WORD biPlanes = 1;
+  WORD biBitCount = 0;
+  DWORD biCompression = 0;
+  DWORD biSizeImage = 0;
+  LONG biXPelsPerMeter = 0;
+  LONG biYPelsPerMeter = 0;
+  DWORD biClrUsed = 0;
+  DWORD biClrImportant = 0;
+};
+struct RGBQUAD {
+  BYTE rgbBlue = 0;
+  BYTE rgbGreen = 0;
+  BYTE rgbRed = 0;
+  BYTE rgbReserved = 0;
+};
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+};
+constexpr DWORD BI_RGB = 0;
+constexpr DWORD BI_BITFIELDS = 3;
+constexpr UINT DIB_RGB_COLORS = 0;
+
+// Draws the source rectangle of a DIB (1, 4, 8, 24 or 32 bits per pixel,
+// BI_RGB, or BI_BITFIELDS at 32) stretched onto the destination rectangle,
+// each destination pixel taking the source pixel it falls on, combined by
+// the raster operation (pattern = the selected brush). ySrc counts rows in
+// the order they are stored: from the bottom row for a bottom-up DIB.
+// Source pixels outside the DIB leave the target as it was. Answers the
+// number of source rows, or 0 for sizes that are not positive or a header
+// it does not know.
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD rop);
 BOOL MoveToEx(HDC dc, int x, int y, TPoint* old);
 BOOL LineTo(HDC dc, int x, int y);  // from the current position, end point excluded
 // Outline with the pen (inside the rectangle), inside filled with the brush;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
+#include "os/dib.h"
 #include "os/gdi.h"
 
 using namespace os;
@@ -357,4 +359,49 @@ BOOL DrawFocusRect(HDC hdc, const TRect* rect) {
   }
   screen.Changed(r);
   return TRUE;
+}
+
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT,
+                  DWORD rop) {
+  Target t;
+  DibLayout dib;
+  if (!bits || !info || !Prepare(hdc, &t)) return 0;
+  // The caller answers for its bytes: the header is read as far as it says.
+  if (!ReadDibLayout(reinterpret_cast<const uint8_t*>(info), INT64_MAX, 0, &dib).empty()) return 0;
+  if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) return 0;
+  const uint8_t code = RopCode(rop);
+  const BrushInfo& brush = t.dc->brushInfo;
+  if (UsesPattern(code) && brush.null) return srcHeight;
+  const uint32_t p = ToPixel(brush.color);
+  const auto* pixels = static_cast<const uint8_t*>(bits);
+  const int64_t left = int64_t{xDest} + t.origin.X;
+  const int64_t top = int64_t{yDest} + t.origin.Y;
+  const TRect dst{Saturate32(left), Saturate32(top), Saturate32(left + destWidth),
+                  Saturate32(top + destHeight)};
+  const Region area = t.clip & Region(dst);
+  Screen& screen = TheScreen();
+  std::vector<int64_t> columns;
+  for (const TRect& r : area.Rects()) {
+    // The source column of each destination column of this rectangle.
+    columns.resize(static_cast<size_t>(r.Right - r.Left));
+    for (int32_t x = r.Left; x < r.Right; ++x)
+      columns[static_cast<size_t>(x - r.Left)] = xSrc + (x - left) * srcWidth / destWidth;
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+      // Row 0 of the source rectangle is its top row as seen.
+      const int64_t seen = (y - top) * srcHeight / destHeight;
+      const int64_t row = dib.topDown ? ySrc + seen : int64_t{ySrc} + srcHeight - 1 - seen;
+      if (row < 0 || row >= dib.height) continue;
+      uint32_t* out = screen.Row(y) + r.Left;
+      for (size_t i = 0; i < columns.size(); ++i) {
+        const int64_t sx = columns[i];
+        if (sx < 0 || sx >= dib.width) continue;
+        const uint32_t s =
+            DibPixel(dib, pixels, static_cast<int32_t>(sx), static_cast<int32_t>(row));
+        out[i] = code == 0xCC ? s : Rop3(code, p, s, out[i]);
+      }
+    }
+  }
+  if (!area.Empty()) screen.Changed(area.Box());
+  return srcHeight;
 }

@@ -1,7 +1,7 @@
-// ExtCtrls: the 3D frame drawn on a canvas.
-#include "vcl/ExtCtrls.h"
-
+// The 3D frame drawn on a canvas.
 #include <algorithm>
+
+#include "vcl/ExtCtrls.h"
 
 void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
   canvas->Pen()->SetWidth(1);
