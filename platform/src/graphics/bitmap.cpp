@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "os/dib.h"
+#include "formats/dib.h"
 #include "vcl/Graphics.h"
 
-using os::internal::DibLayout;
-using os::internal::DibPixel;
-using os::internal::ReadDibLayout;
+using formats::DibLayout;
+using formats::DibPixel;
+using formats::ReadDibLayout;
 
 namespace {
 

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "os/dib.h"
+#include "formats/dib.h"
 #include "os/gdi.h"
 
 using namespace os;
 using namespace os::internal;
+using formats::DibLayout;
+using formats::DibPixel;
+using formats::ReadDibLayout;
 
 namespace {
 

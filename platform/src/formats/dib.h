@@ -1,7 +1,8 @@
 // Device-independent bitmaps: the layout a BITMAPINFO describes (checked
-// against the bytes that hold it) and the colour of each stored pixel. The
-// GDI draws with it; the graphics unit checks a bitmap with it before it
-// keeps any of its bytes.
+// against the bytes that hold it) and the colour of each stored pixel. A
+// file format, not a layer: the GDI draws with it and the graphics unit
+// checks a bitmap with it before it keeps any of its bytes, so both read
+// bitmaps by the same rules.
 #pragma once
 
 #include <vcl/Windows.h>
@@ -9,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace os::internal {
+namespace formats {
 
 struct DibLayout {
   int32_t width = 0;
@@ -37,4 +38,4 @@ std::string ReadDibLayout(const uint8_t* info, int64_t size, int64_t at, DibLayo
 // in memory). A colour index past the table gives black.
 uint32_t DibPixel(const DibLayout& dib, const uint8_t* bits, int32_t x, int32_t row);
 
-}  // namespace os::internal
+}  // namespace formats

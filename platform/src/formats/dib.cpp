@@ -1,11 +1,11 @@
 // Device-independent bitmaps: reading and checking their headers, and the
 // colour of a stored pixel.
-#include "os/dib.h"
+#include "formats/dib.h"
 
 #include <bit>
 #include <cstring>
 
-using namespace os::internal;
+using namespace formats;
 
 namespace {
 
@@ -31,8 +31,8 @@ uint32_t Channel(uint32_t value, uint32_t mask) {
 
 }  // namespace
 
-std::string os::internal::ReadDibLayout(const uint8_t* info, int64_t size, int64_t at,
-                                        DibLayout* layout) {
+std::string formats::ReadDibLayout(const uint8_t* info, int64_t size, int64_t at,
+                                   DibLayout* layout) {
   DibLayout d;
   if (size < 4)
     return "the header" + At(at) + " is cut off after " + std::to_string(size) + " bytes";
@@ -90,7 +90,7 @@ std::string os::internal::ReadDibLayout(const uint8_t* info, int64_t size, int64
   return {};
 }
 
-uint32_t os::internal::DibPixel(const DibLayout& dib, const uint8_t* bits, int32_t x, int32_t row) {
+uint32_t formats::DibPixel(const DibLayout& dib, const uint8_t* bits, int32_t x, int32_t row) {
   const uint8_t* line = bits + dib.stride * row;
   uint32_t index = 0;
   switch (dib.bitCount) {
