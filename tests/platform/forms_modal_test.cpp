@@ -140,6 +140,20 @@ TEST_F(ModalTest, TimerEndsTheLoopWhenTheVirtualClockReachesItsInterval) {
   EXPECT_EQ(firedAt, 7000u);
 }
 
+TEST_F(ModalTest, TheWindowActiveBeforeIsActiveAgainWithItsFocusAfterTheLoop) {
+  auto* edit = new TProbe(other);
+  edit->SetBounds(10, 10, 50, 20);
+  edit->SetParent(other);
+  edit->SetTabStop(true);
+  other->SetActiveControl(edit);
+  ASSERT_EQ(GetActiveWindow(), other->Handle());
+  ASSERT_EQ(GetFocus(), edit->Handle());
+  PostMessage(dialog->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_EQ(GetActiveWindow(), other->Handle());
+  EXPECT_EQ(GetFocus(), edit->Handle());
+}
+
 TEST_F(ModalTest, HandlerExceptionGoesToTheApplicationAndTheLoopGoesOn) {
   probe->OnMessage = [&](TMessage& m) {
     if (m.Msg != WM_USER) return;

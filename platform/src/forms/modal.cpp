@@ -79,10 +79,16 @@ TModalResult TCustomForm::ShowModal() {
   if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
   ReleaseCapture();
   FFormState.Include(fsModal);
+  // The window that was active gets the activation (and with it its focus)
+  // back once the others are enabled again.
+  const HWND activeBefore = GetActiveWindow();
   const std::vector<HWND> disabled = DisableTaskWindows(WindowHandle());
   Finally restore{[&] {
     EnableTaskWindows(disabled);
     FFormState.Exclude(fsModal);
+    if (activeBefore && activeBefore != WindowHandle() && IsWindow(activeBefore) &&
+        IsWindowVisible(activeBefore) && IsWindowEnabled(activeBefore))
+      SetActiveWindow(activeBefore);
   }};
   Finally hide{[&] {
     try {
