@@ -29,6 +29,24 @@ using String = std::string;  // the platform's long string: bytes in code page 1
 struct TClassInfo;
 using TClass = const TClassInfo*;
 
+// Modules: the program and the libraries it loaded (packages). Lists that
+// hold what a module registered (classes, palette entries, editors) add an
+// unload procedure, which is called with the module's handle before the
+// module's code goes away, so that they can drop its entries.
+struct HINSTANCE__;
+using TModuleUnloadProc = void (*)(HINSTANCE__* module);
+void AddModuleUnloadProc(TModuleUnloadProc proc);
+void RemoveModuleUnloadProc(TModuleUnloadProc proc);
+// Calls every unload procedure, the last added first.
+void CallModuleUnloadProcs(HINSTANCE__* module);
+// The module whose code or data holds `address`: a loaded package's handle,
+// or nullptr for the program and the libraries it was linked with.
+HINSTANCE__* FindHInstance(const void* address);
+// How FindHInstance learns about loaded packages: the package loader
+// installs it.
+using TFindHInstanceProc = HINSTANCE__* (*)(const void* address);
+void SetFindHInstanceProc(TFindHInstanceProc proc);
+
 // A message as the platform's message methods see it.
 struct TMessage {
   uint32_t Msg = 0;

@@ -1,5 +1,8 @@
 #include "vcl/System.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "vcl/TypInfo.h"
 
 TObject::~TObject() = default;
@@ -17,3 +20,38 @@ void TObject::Free() {
   BeforeDestruction();
   delete this;
 }
+
+// ---------------------------------------------------------------------------
+// Module unload procedures
+
+namespace {
+
+std::vector<TModuleUnloadProc>& UnloadProcs() {
+  static auto* procs = new std::vector<TModuleUnloadProc>;
+  return *procs;
+}
+
+TFindHInstanceProc findHInstance = nullptr;
+
+}  // namespace
+
+void AddModuleUnloadProc(TModuleUnloadProc proc) {
+  if (proc) UnloadProcs().push_back(proc);
+}
+
+void RemoveModuleUnloadProc(TModuleUnloadProc proc) {
+  auto& procs = UnloadProcs();
+  procs.erase(std::remove(procs.begin(), procs.end(), proc), procs.end());
+}
+
+void CallModuleUnloadProcs(HINSTANCE__* module) {
+  // A copy: a procedure may remove itself (its own module going away).
+  const std::vector<TModuleUnloadProc> procs = UnloadProcs();
+  for (auto it = procs.rbegin(); it != procs.rend(); ++it) (*it)(module);
+}
+
+HINSTANCE__* FindHInstance(const void* address) {
+  return findHInstance ? findHInstance(address) : nullptr;
+}
+
+void SetFindHInstanceProc(TFindHInstanceProc proc) { findHInstance = proc; }
