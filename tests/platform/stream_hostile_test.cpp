@@ -261,6 +261,30 @@ TEST(FormHostile, BinaryToTextStreamsItsOutput) {
   EXPECT_TRUE(TextToBinary(text) == binary);
 }
 
+// A value whose text is longer than the output buffer, written after a
+// little text so that it starts inside the buffer, reaches the stream whole
+// and in order, in writes no larger than the buffer.
+TEST(FormHostile, BinaryToTextWritesAValueLongerThanItsBuffer) {
+  for (size_t length : {formfile::kTextBufferSize - 40, formfile::kTextBufferSize * 5 / 2}) {
+    SCOPED_TRACE(length);
+    std::string value(length, ' ');
+    for (size_t i = 0; i < length; ++i) value[i] = static_cast<char>('a' + i % 26);
+    Bytes b;
+    b.Str("TStAll").Str("A").Str("Caption").Raw({0x0C});
+    for (int i = 0; i < 4; ++i) b.Raw({static_cast<int>((length >> (8 * i)) & 0xFF)});
+    b.Data(value).I8("Tag", 7).End().End();
+    const std::string binary = "TPF0" + b.b;
+    TReadOnlyMemoryStream in(binary.data(), static_cast<int64_t>(binary.size()));
+    TCountingStream out;
+    ObjectBinaryToText(&in, &out);
+    const std::string text = BinaryToText(binary);
+    EXPECT_EQ(text, "object A: TStAll\n  Caption = '" + value + "'\n  Tag = 7\nend\n");
+    EXPECT_EQ(out.Total, static_cast<int64_t>(text.size()));
+    EXPECT_LE(out.Largest, int64_t{formfile::kTextBufferSize});
+    EXPECT_TRUE(TextToBinary(text) == binary);
+  }
+}
+
 // Bytes after the end of a binary form are refused by binary to text, as
 // text after the final end is by text to binary, naming where they start.
 TEST(FormHostile, BytesAfterTheFormAreRefusedByBothConversions) {

@@ -42,10 +42,10 @@ struct TRecordHeader {
 TRecordHeader ReadRecordHeader(TReader& r) {
   TRecordHeader h;
   r.ReadPrefix(h.Flags, h.ChildPos);
-  h.ClassAt = r.Position();
-  h.ClassName = r.ReadStr();
-  h.NameAt = r.Position();
-  h.Name = r.ReadStr();
+  h.ClassAt = TReaderImpl::Of(r).Position();
+  h.ClassName = TReaderImpl::Of(r).ReadStr(r);
+  h.NameAt = TReaderImpl::Of(r).Position();
+  h.Name = TReaderImpl::Of(r).ReadStr(r);
   return h;
 }
 
@@ -67,7 +67,7 @@ TComponent* CreateFromRecord(TReader& r, const TRecordHeader& h, TComponent* own
 // Components
 
 void TReader::ReadSignature() {
-  int64_t at = Position();
+  int64_t at = FIn->Position();
   static const uint8_t sig[4] = {'T', 'P', 'F', '0'};
   if (FIn->End - FIn->Pos < 4) {
     try {
@@ -118,7 +118,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
   if (whole) FIn->State = &local;
   ++FIn->Depth;
   Finally leave{[this] { --FIn->Depth; }};
-  int64_t at = Position();
+  int64_t at = FIn->Position();
   try {
     // The root is the first level, its children the second.
     if (FIn->Depth >= kMaxDepth) ReadError(formfile::TooDeep("Components"), at);
@@ -184,13 +184,13 @@ void TReader::ReadData(TComponent* instance) {
   }};
   FIn->Component = instance;
   FIn->HintClass = nullptr;
-  while (!EndOfList()) ReadProperty(instance);
-  ReadListEnd();
+  while (!FIn->EndOfList(*this)) ReadProperty(instance);
+  FIn->ReadListEnd(*this);
   FParent = instance->GetChildParent();
   TComponent* childOwner = instance->GetChildOwner();
   FOwner = childOwner ? childOwner : FRoot;
-  while (!EndOfList()) ReadComponent(nullptr);
-  ReadListEnd();
+  while (!FIn->EndOfList(*this)) ReadComponent(nullptr);
+  FIn->ReadListEnd(*this);
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* root, TComponent* rootOwner) {
@@ -346,8 +346,8 @@ void TReader::DefineBinaryProperty(const std::string& name, const TStreamProc& r
                                    const TStreamProc&, bool) {
   if (FIn->DefinedFound || !readData || !SameText(name, FIn->DefinedName)) return;
   FIn->DefinedFound = true;
-  CheckValue(vaBinary);
-  int64_t lenAt = Position();
+  FIn->CheckValue(*this, vaBinary);
+  int64_t lenAt = FIn->Position();
   int64_t len = ReadLittleEndian<uint32_t>(*this);
   CheckLength(len, lenAt);
   TMemoryStream data;
@@ -377,7 +377,7 @@ PPropInfo TReader::NextProp(TClass cls, std::string_view name) {
 }
 
 void TReader::ReadProperty(TComponent* instance) {
-  int64_t at = Position();
+  int64_t at = FIn->Position();
   // The name is copied once, to a buffer of this frame: a look-up needs no
   // string of its own.
   char buf[256];
@@ -447,7 +447,7 @@ int64_t TReader::ReadOrdinalFor(PPropInfo prop, TValueType t, int64_t at) {
         --FIn->Pos;
         v = ReadInt64();
       } else if (t == vaIdent) {
-        std::string ident = ReadStr();
+        std::string ident = FIn->ReadStr(*this);
         int32_t iv;
         if (!type->IdentToInt || !type->IdentToInt(ident, iv))
           return invalid("\"" + ident + "\" is not a value of " + type->Name);
@@ -476,7 +476,7 @@ int64_t TReader::ReadOrdinalFor(PPropInfo prop, TValueType t, int64_t at) {
         return invalid(std::string("an identifier of ") + type->Name + " expected, " +
                        ValueTypeName(t) + " found");
       }
-      std::string ident = ReadStr();
+      std::string ident = FIn->ReadStr(*this);
       int v = GetEnumValue(type, ident);
       if (v < 0) return invalid("\"" + ident + "\" is not a value of " + type->Name);
       return v;
@@ -485,7 +485,7 @@ int64_t TReader::ReadOrdinalFor(PPropInfo prop, TValueType t, int64_t at) {
       if (t != vaSet) return invalid(std::string("a set expected, ") + ValueTypeName(t) + " found");
       uint32_t bits = 0;
       for (;;) {
-        std::string member = ReadStr();
+        std::string member = FIn->ReadStr(*this);
         if (member.empty()) break;
         int v = GetEnumValue(type->CompType, member);
         if (v < 0 || v >= 32) return invalid("\"" + member + "\" is not a member of " + type->Name);
@@ -499,7 +499,7 @@ int64_t TReader::ReadOrdinalFor(PPropInfo prop, TValueType t, int64_t at) {
 }
 
 void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
-  int64_t at = Position();
+  int64_t at = FIn->Position();
   if (!prop->HasSetter) PropertyError("Property " + prop->Name + " is read-only", at);
   PTypeInfo type = prop->PropType;
   switch (type->Kind) {
@@ -507,7 +507,7 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
     case tkChar:
     case tkEnumeration:
     case tkSet: {
-      TValueType t = ReadValue();
+      TValueType t = FIn->ReadValue(*this);
       int64_t v = ReadOrdinalFor(prop, t, at);
       prop->SetOrd(instance, v);
       return;
@@ -515,7 +515,7 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
     case tkString:
     case tkLString:
     case tkWString: {
-      TValueType t = NextValue();
+      TValueType t = FIn->PeekType(*this);
       if (t != vaString && t != vaLString && t != vaWString)
         PropertyError(std::string("Invalid value for property: a string expected, ") +
                           ValueTypeName(t) + " found",
@@ -524,7 +524,7 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
       return;
     }
     case tkFloat: {
-      TValueType t = NextValue();
+      TValueType t = FIn->PeekType(*this);
       if (!IsIntegerValue(t) && t != vaExtended && t != vaSingle && t != vaDate && t != vaCurrency)
         PropertyError(std::string("Invalid value for property: a number expected, ") +
                           ValueTypeName(t) + " found",
@@ -533,7 +533,7 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
       return;
     }
     case tkMethod: {
-      TValueType t = ReadValue();
+      TValueType t = FIn->ReadValue(*this);
       if (t == vaNil) {
         prop->SetMethod(instance, TMethod{});
         return;
@@ -542,7 +542,7 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
         PropertyError(std::string("Invalid value for property: a method name expected, ") +
                           ValueTypeName(t) + " found",
                       at);
-      std::string name = ReadStr();
+      std::string name = FIn->ReadStr(*this);
       const TMethodInfo* m = FRoot ? FRoot->ClassType()->FindMethod(name) : nullptr;
       if (!m)
         PropertyError(
@@ -552,7 +552,7 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
     }
     case tkClass: {
       bool component = type->ClassType && type->ClassType->InheritsFrom(&TComponent::StaticClass());
-      TValueType t = ReadValue();
+      TValueType t = FIn->ReadValue(*this);
       if (component && t == vaNil) {
         prop->SetObj(instance, nullptr);
         return;
@@ -563,7 +563,7 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
                           ValueTypeName(t) + " found",
                       at);
       if (!FIn->State) PropertyError("References are read only within a whole form", at);
-      FIn->State->Fixups.push_back(TReaderImpl::Fixup{instance, prop, ReadStr()});
+      FIn->State->Fixups.push_back(TReaderImpl::Fixup{instance, prop, FIn->ReadStr(*this)});
       return;
     }
     default:

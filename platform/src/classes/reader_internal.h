@@ -5,6 +5,7 @@
 // form-file code that names text lines in errors (formfiles.cpp) use it.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,22 +63,77 @@ struct TReaderImpl {
 
   // Brings more of the stream into the buffer; fails at its end.
   void FillMore(TReader& r, int64_t need);
+
+  // The steps taken for every value, component and property, inline here
+  // so that both of the reader's sources reach them without a call; TReader's
+  // members of the same names do the same. `r` is the reader that owns this
+  // buffer, which raises the errors.
+
+  // Offset in the stream of the next byte to be read.
+  int64_t Position() const { return Origin + Pos; }
+  // Makes sure that `need` bytes are buffered at Pos; fails at the end.
+  void Fill(TReader& r, int64_t need) {
+    if (End - Pos < need) FillMore(r, need);
+  }
+  uint8_t ReadByte(TReader& r) {
+    Fill(r, 1);
+    return Data[Pos++];
+  }
+  // The type of the next value, left unread.
+  TValueType PeekType(TReader& r) {
+    Fill(r, 1);
+    const uint8_t b = Data[Pos];
+    if (b > vaInt64) InvalidValueType(r, b);
+    return static_cast<TValueType>(b);
+  }
+  TValueType ReadValue(TReader& r) {
+    const TValueType t = PeekType(r);
+    ++Pos;
+    return t;
+  }
+  void CheckValue(TReader& r, TValueType value) {
+    const int64_t at = Position();
+    const TValueType t = ReadValue(r);
+    if (t != value) UnexpectedValue(r, value, t, at);
+  }
+  void ReadListEnd(TReader& r) { CheckValue(r, vaNull); }
+  bool EndOfList(TReader& r) {
+    Fill(r, 1);
+    return Data[Pos] == 0;
+  }
+  // A bare short string (names): a length byte, then the bytes.
+  std::string ReadStr(TReader& r) {
+    const uint8_t n = ReadByte(r);
+    Fill(r, n);
+    std::string s(reinterpret_cast<const char*>(Data + Pos), n);
+    Pos += n;
+    return s;
+  }
+  // The next `count` bytes, from the buffer when it holds them all.
+  void Read(TReader& r, uint8_t* out, int64_t count) {
+    if (End - Pos >= count) {
+      std::memcpy(out, Data + Pos, static_cast<size_t>(count));
+      Pos += count;
+    } else {
+      r.Read(out, count);
+    }
+  }
+
+  // The failures of the steps above, at the offset given.
+  [[noreturn]] static void InvalidValueType(TReader& r, uint8_t type);
+  [[noreturn]] static void UnexpectedValue(TReader& r, TValueType expected, TValueType found,
+                                           int64_t at);
 };
 
-inline void TReader::Fill(int64_t need) {
-  if (FIn->End - FIn->Pos < need) FIn->FillMore(*this, need);
-}
+inline void TReader::Fill(int64_t need) { FIn->Fill(*this, need); }
 
-inline uint8_t TReader::ReadByte() {
-  Fill(1);
-  return FIn->Data[FIn->Pos++];
-}
+inline uint8_t TReader::ReadByte() { return FIn->ReadByte(*this); }
 
 // The unsigned number in the next sizeof(U) bytes, least significant first.
 template <class U>
 U ReadLittleEndian(TReader& r) {
   uint8_t b[sizeof(U)];
-  r.Read(b, sizeof b);
+  TReaderImpl::Of(r).Read(r, b, sizeof b);
   U u = 0;
   for (size_t i = sizeof b; i-- > 0;) u = static_cast<U>(u << 8 | b[i]);
   return u;

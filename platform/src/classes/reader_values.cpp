@@ -53,7 +53,7 @@ TReader::~TReader() {
 
 std::string TReader::Where(int64_t offset) const { return FIn->DescribeOffset(offset); }
 
-int64_t TReader::Position() const { return FIn->Origin + FIn->Pos; }
+int64_t TReader::Position() const { return FIn->Position(); }
 
 void TReader::ReadError(const std::string& what, int64_t offset) {
   throw EReadError(formfile::Printable(what + " at " + Where(offset)));
@@ -88,7 +88,7 @@ void TReader::Read(void* buffer, int64_t count) {
   FIn->Pos += have;
   if (have == count) return;
   // The rest straight from the stream.
-  int64_t at = Position();
+  int64_t at = FIn->Position();
   int64_t left = count - have;
   int64_t got = FIn->Direct ? 0 : FStream->Read(out + have, left);
   if (got > 0) FIn->Origin += got;
@@ -108,60 +108,44 @@ void TReader::SkipBytes(int64_t count) {
 // A length field may not promise more bytes than the stream still holds:
 // nothing is allocated for a length the stream cannot back.
 void TReader::CheckLength(int64_t length, int64_t at) {
-  int64_t left = FIn->StreamSize - Position();
+  int64_t left = FIn->StreamSize - FIn->Position();
   if (length < 0 || length > left)
     ReadError("Invalid length " + std::to_string(length) + ": only " + std::to_string(left) +
                   " bytes are left in the stream",
               at);
 }
 
-TValueType TReader::PeekType() {
-  Fill(1);
-  uint8_t b = FIn->Data[FIn->Pos];
-  if (b > vaInt64)
-    ReadError("Invalid value type " + std::to_string(b) + ": a value type (0.." +
+void TReaderImpl::InvalidValueType(TReader& r, uint8_t type) {
+  r.ReadError("Invalid value type " + std::to_string(type) + ": a value type (0.." +
                   std::to_string(int{vaInt64}) + ") expected",
-              Position());
-  return static_cast<TValueType>(b);
+              r.Position());
 }
 
-TValueType TReader::NextValue() { return PeekType(); }
-
-TValueType TReader::ReadValue() {
-  TValueType t = PeekType();
-  ++FIn->Pos;
-  return t;
-}
-
-void TReader::CheckValue(TValueType value) {
-  int64_t at = Position();
-  TValueType t = ReadValue();
-  if (t != value)
-    ReadError(std::string("Invalid value: ") + ValueTypeName(value) + " expected, " +
-                  ValueTypeName(t) + " found",
+void TReaderImpl::UnexpectedValue(TReader& r, TValueType expected, TValueType found, int64_t at) {
+  r.ReadError(std::string("Invalid value: ") + ValueTypeName(expected) + " expected, " +
+                  ValueTypeName(found) + " found",
               at);
 }
 
-bool TReader::EndOfList() {
-  Fill(1);
-  return FIn->Data[FIn->Pos] == 0;
-}
+TValueType TReader::PeekType() { return FIn->PeekType(*this); }
 
-void TReader::ReadListBegin() { CheckValue(vaList); }
+TValueType TReader::NextValue() { return FIn->PeekType(*this); }
 
-void TReader::ReadListEnd() { CheckValue(vaNull); }
+TValueType TReader::ReadValue() { return FIn->ReadValue(*this); }
 
-std::string TReader::ReadStr() {
-  uint8_t n = ReadByte();
-  Fill(n);
-  std::string s(reinterpret_cast<const char*>(FIn->Data + FIn->Pos), n);
-  FIn->Pos += n;
-  return s;
-}
+void TReader::CheckValue(TValueType value) { FIn->CheckValue(*this, value); }
+
+bool TReader::EndOfList() { return FIn->EndOfList(*this); }
+
+void TReader::ReadListBegin() { FIn->CheckValue(*this, vaList); }
+
+void TReader::ReadListEnd() { FIn->CheckValue(*this, vaNull); }
+
+std::string TReader::ReadStr() { return FIn->ReadStr(*this); }
 
 int64_t TReader::ReadInt64() {
-  int64_t at = Position();
-  TValueType t = ReadValue();
+  int64_t at = FIn->Position();
+  TValueType t = FIn->ReadValue(*this);
   switch (t) {
     case vaInt8: {
       return static_cast<int8_t>(ReadByte());
@@ -179,7 +163,7 @@ int64_t TReader::ReadInt64() {
 }
 
 int32_t TReader::ReadInteger() {
-  int64_t at = Position();
+  int64_t at = FIn->Position();
   int64_t v = ReadInt64();
   if (v < INT32_MIN || v > INT32_MAX)
     ReadError("Invalid value: " + std::to_string(v) + " does not fit a 32-bit integer", at);
@@ -187,26 +171,26 @@ int32_t TReader::ReadInteger() {
 }
 
 bool TReader::ReadBoolean() {
-  int64_t at = Position();
-  TValueType t = ReadValue();
+  int64_t at = FIn->Position();
+  TValueType t = FIn->ReadValue(*this);
   if (t == vaTrue) return true;
   if (t == vaFalse) return false;
   ReadError(std::string("Invalid value: a Boolean expected, ") + ValueTypeName(t) + " found", at);
 }
 
 char TReader::ReadChar() {
-  int64_t at = Position();
+  int64_t at = FIn->Position();
   std::string s = ReadString();
   if (s.size() != 1) ReadError("Invalid value: a single character expected", at);
   return s[0];
 }
 
 std::string TReader::ReadIdent() {
-  int64_t at = Position();
-  TValueType t = ReadValue();
+  int64_t at = FIn->Position();
+  TValueType t = FIn->ReadValue(*this);
   switch (t) {
     case vaIdent:
-      return ReadStr();
+      return FIn->ReadStr(*this);
     case vaFalse:
       return "False";
     case vaTrue:
@@ -222,15 +206,15 @@ std::string TReader::ReadIdent() {
 }
 
 std::u16string TReader::ReadWideString() {
-  int64_t at = Position();
-  TValueType t = ReadValue();
+  int64_t at = FIn->Position();
+  TValueType t = FIn->ReadValue(*this);
   if (t == vaString || t == vaLString) {
     --FIn->Pos;  // FIn->Pos still lies within the buffer: the type byte was just read
     return formfile::BytesToWide(ReadString());
   }
   if (t != vaWString)
     ReadError(std::string("Invalid value: a string expected, ") + ValueTypeName(t) + " found", at);
-  int64_t lenAt = Position();
+  int64_t lenAt = FIn->Position();
   int64_t units = ReadLittleEndian<uint32_t>(*this);
   CheckLength(units * 2, lenAt);
   std::u16string w(static_cast<size_t>(units), u'\0');
@@ -239,13 +223,13 @@ std::u16string TReader::ReadWideString() {
 }
 
 std::string TReader::ReadString() {
-  int64_t at = Position();
-  TValueType t = ReadValue();
+  int64_t at = FIn->Position();
+  TValueType t = FIn->ReadValue(*this);
   int64_t len;
   if (t == vaString) {
     len = ReadByte();
   } else if (t == vaLString) {
-    int64_t lenAt = Position();
+    int64_t lenAt = FIn->Position();
     len = ReadLittleEndian<uint32_t>(*this);
     CheckLength(len, lenAt);
   } else if (t == vaWString) {
@@ -260,11 +244,11 @@ std::string TReader::ReadString() {
 }
 
 long double TReader::ReadFloat() {
-  int64_t at = Position();
-  TValueType t = NextValue();
+  int64_t at = FIn->Position();
+  TValueType t = FIn->PeekType(*this);
   switch (t) {
     case vaExtended: {
-      ReadValue();
+      FIn->ReadValue(*this);
       uint8_t b[10];
       Read(b, 10);
       return formfile::ExtendedToLongDouble(b);
@@ -283,17 +267,17 @@ long double TReader::ReadFloat() {
 }
 
 float TReader::ReadSingle() {
-  CheckValue(vaSingle);
+  FIn->CheckValue(*this, vaSingle);
   return std::bit_cast<float>(ReadLittleEndian<uint32_t>(*this));
 }
 
 double TReader::ReadDate() {
-  CheckValue(vaDate);
+  FIn->CheckValue(*this, vaDate);
   return std::bit_cast<double>(ReadLittleEndian<uint64_t>(*this));
 }
 
 int64_t TReader::ReadCurrency() {
-  CheckValue(vaCurrency);
+  FIn->CheckValue(*this, vaCurrency);
   return static_cast<int64_t>(ReadLittleEndian<uint64_t>(*this));
 }
 
@@ -307,9 +291,9 @@ void TReader::SkipSetBody() {
 }
 
 void TReader::SkipValue() {
-  int64_t at = Position();
+  int64_t at = FIn->Position();
   if (FIn->Depth >= kMaxDepth) ReadError(formfile::TooDeep("Values"), at);
-  TValueType t = ReadValue();
+  TValueType t = FIn->ReadValue(*this);
   switch (t) {
     case vaNull:
     case vaFalse:
@@ -318,9 +302,9 @@ void TReader::SkipValue() {
       return;
     case vaList: {
       ++FIn->Depth;
-      while (!EndOfList()) SkipValue();
+      while (!FIn->EndOfList(*this)) SkipValue();
       --FIn->Depth;
-      ReadListEnd();
+      FIn->ReadListEnd(*this);
       return;
     }
     case vaInt8:
@@ -350,7 +334,7 @@ void TReader::SkipValue() {
     case vaLString:
     case vaBinary:
     case vaWString: {
-      int64_t lenAt = Position();
+      int64_t lenAt = FIn->Position();
       int64_t len = int64_t{ReadLittleEndian<uint32_t>(*this)} * (t == vaWString ? 2 : 1);
       CheckLength(len, lenAt);
       SkipBytes(len);
@@ -361,17 +345,17 @@ void TReader::SkipValue() {
       return;
     case vaCollection: {
       ++FIn->Depth;
-      while (!EndOfList()) {
-        if (IsIntegerValue(NextValue())) ReadInt64();  // an item's order index
-        CheckValue(vaList);
-        while (!EndOfList()) {
-          ReadStr();
+      while (!FIn->EndOfList(*this)) {
+        if (IsIntegerValue(FIn->PeekType(*this))) ReadInt64();  // an item's order index
+        FIn->CheckValue(*this, vaList);
+        while (!FIn->EndOfList(*this)) {
+          FIn->ReadStr(*this);
           SkipValue();
         }
-        ReadListEnd();
+        FIn->ReadListEnd(*this);
       }
       --FIn->Depth;
-      ReadListEnd();
+      FIn->ReadListEnd(*this);
       return;
     }
   }

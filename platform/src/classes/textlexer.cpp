@@ -90,24 +90,6 @@ void TLexer::Fail(const std::string& message) {
                      ", column " + std::to_string(col) + " (offset " + std::to_string(P) + ")");
 }
 
-void TLexer::Blanks() {
-  while (P < T.size()) {
-    char c = T[P];
-    if (c == '\n') {
-      ++Line;
-    } else if (c != ' ' && c != '\t' && c != '\r' && c != '\f' && c != '\v') {
-      return;
-    }
-    ++P;
-  }
-}
-
-void TLexer::Expect(char c, const char* what) {
-  Blanks();
-  if (Peek() != c) Error(what);
-  ++P;
-}
-
 std::string TLexer::Ident(const char* what) {
   Blanks();
   if (P >= T.size() || !IsIdentStart(T[P])) Error(what);
@@ -116,18 +98,7 @@ std::string TLexer::Ident(const char* what) {
   return T.substr(s, P - s);
 }
 
-bool TLexer::AtKeyword(const char* kw) {
-  Blanks();
-  size_t n = std::strlen(kw);
-  if (T.size() - P < n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if ((T[P + i] | 0x20) != kw[i]) return false;
-  return P + n == T.size() || !IsIdentChar(T[P + n]);
-}
-
-bool TLexer::AtNumber() const {
-  char c = Peek();
-  if (IsDigit(c) || c == '-' || c == '$') return true;
+bool TLexer::AtInfOrNan() const {
   return P + 3 <= T.size() && (T.compare(P, 3, "INF") == 0 || T.compare(P, 3, "NAN") == 0) &&
          (P + 3 == T.size() || !IsIdentChar(T[P + 3]));
 }

@@ -44,19 +44,46 @@ class TLexer {
   [[noreturn]] void Error(const std::string& expected);
   // Fails with the message and the place: line, column and offset.
   [[noreturn]] void Fail(const std::string& message);
+  // The steps taken at every token are defined here, inline, so that the
+  // parser and property access by name reach them without a call.
+
   // Skips blanks and line breaks, counting lines.
-  void Blanks();
+  void Blanks() {
+    while (P < T.size()) {
+      const char c = T[P];
+      if (c == '\n') {
+        ++Line;
+      } else if (c != ' ' && c != '\t' && c != '\r' && c != '\f' && c != '\v') {
+        return;
+      }
+      ++P;
+    }
+  }
   char Peek() const { return P < T.size() ? T[P] : '\0'; }
   bool AtEnd() const { return P >= T.size(); }
   // After blanks: the character, else an error naming what was expected.
-  void Expect(char c, const char* what);
+  void Expect(char c, const char* what) {
+    Blanks();
+    if (Peek() != c) Error(what);
+    ++P;
+  }
   // An identifier (dots included), after blanks.
   std::string Ident(const char* what);
   // Whether the keyword (lower case) stands at the position after blanks,
   // in any letter case; the position stays before it.
-  bool AtKeyword(const char* kw);
+  bool AtKeyword(const char* kw) {
+    Blanks();
+    const size_t n = std::char_traits<char>::length(kw);
+    if (T.size() - P < n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if ((T[P + i] | 0x20) != kw[i]) return false;
+    return P + n == T.size() || !IsIdentChar(T[P + n]);
+  }
   // Whether a number starts here: a digit, '-', '$', INF or NAN.
-  bool AtNumber() const;
+  bool AtNumber() const {
+    const char c = Peek();
+    return (c >= '0' && c <= '9') || c == '-' || c == '$' || AtInfOrNan();
+  }
   bool AtString() const { return Peek() == '\'' || Peek() == '#'; }
   // An integer: optional '-', decimal digits in 64 bits or $ and at most 16
   // hex digits (up to eight are the 32 bits of a signed value: $FFFFFFFF is
@@ -72,6 +99,8 @@ class TLexer {
   const std::string& T;
 
  private:
+  // INF or NAN, standing alone, at the position.
+  bool AtInfOrNan() const;
   void ScanString(std::string& bytes, std::u16string* units, bool& wide);
 };
 

@@ -4,9 +4,12 @@
 // goes to the output stream as it is made, through a buffer of a fixed
 // size: deep indentation makes it far larger than the stream it comes from.
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "classes/formfile_internal.h"
+#include "classes/reader_internal.h"
 #include "classes/textnotation.h"
 #include "vcl/Classes.h"
 
@@ -15,53 +18,67 @@ using formfile::kMaxDepth;
 namespace {
 
 // Text bound for a stream, gathered in a buffer of kTextBufferSize bytes.
+// Most pieces fit in what is left of it and are copied at once; a piece that
+// does not is written in parts, the buffer flushed between them.
 class TTextOut {
  public:
-  explicit TTextOut(TStream* stream) : FStream(stream) { FBuffer.reserve(kTextBufferSize); }
+  explicit TTextOut(TStream* stream) : FStream(stream), FBuffer(new char[kTextBufferSize]) {}
   TTextOut& operator+=(char c) {
-    if (FBuffer.size() == kTextBufferSize) Flush();
-    FBuffer += c;
+    if (FUsed == kTextBufferSize) Flush();
+    FBuffer[FUsed++] = c;
     return *this;
   }
   TTextOut& operator+=(std::string_view s) {
-    while (!s.empty()) {
-      if (FBuffer.size() == kTextBufferSize) Flush();
-      size_t n = std::min(s.size(), kTextBufferSize - FBuffer.size());
-      FBuffer.append(s.data(), n);
-      s.remove_prefix(n);
+    if (s.size() <= kTextBufferSize - FUsed) {
+      std::memcpy(FBuffer.get() + FUsed, s.data(), s.size());
+      FUsed += s.size();
+    } else {
+      AppendInParts(s);
     }
     return *this;
   }
   void Spaces(int count) {
     auto left = static_cast<size_t>(count);
     while (left > 0) {
-      if (FBuffer.size() == kTextBufferSize) Flush();
-      size_t n = std::min(left, kTextBufferSize - FBuffer.size());
-      FBuffer.append(n, ' ');
+      if (FUsed == kTextBufferSize) Flush();
+      size_t n = std::min(left, kTextBufferSize - FUsed);
+      std::memset(FBuffer.get() + FUsed, ' ', n);
+      FUsed += n;
       left -= n;
     }
   }
   void Flush() {
-    FStream->WriteBuffer(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
-    FBuffer.clear();
+    FStream->WriteBuffer(FBuffer.get(), static_cast<int64_t>(FUsed));
+    FUsed = 0;
   }
 
  private:
+  void AppendInParts(std::string_view s) {
+    while (!s.empty()) {
+      if (FUsed == kTextBufferSize) Flush();
+      size_t n = std::min(s.size(), kTextBufferSize - FUsed);
+      std::memcpy(FBuffer.get() + FUsed, s.data(), n);
+      FUsed += n;
+      s.remove_prefix(n);
+    }
+  }
+
   static constexpr size_t kTextBufferSize = formfile::kTextBufferSize;
   TStream* FStream;
-  std::string FBuffer;
+  std::unique_ptr<char[]> FBuffer;
+  size_t FUsed = 0;  // bytes of FBuffer that hold text not yet written
 };
 
 class BinaryToText {
  public:
-  BinaryToText(TReader& r, TTextOut& out) : R(r), Out(out) {}
+  BinaryToText(TReader& r, TTextOut& out) : R(r), In(TReaderImpl::Of(r)), Out(out) {}
 
   // The text format holds names only as identifiers (property names and
   // values with dots): a name it cannot hold is refused here rather than
   // written as text that does not read back.
   std::string Name(const char* what, bool dots, bool empty, bool keywords) {
-    int64_t at = R.Position();
-    std::string n = R.ReadStr();
+    int64_t at = In.Position();
+    std::string n = In.ReadStr(R);
     bool ok = n.empty() ? empty : IsIdentStart(n[0]);
     for (size_t i = 1; ok && i < n.size(); ++i)
       ok = IsIdentStart(n[i]) || (n[i] >= '0' && n[i] <= '9') || (dots && n[i] == '.');
@@ -76,7 +93,7 @@ class BinaryToText {
   }
 
   void Object(int indent) {
-    if (indent / 2 >= kMaxDepth) R.ReadError(formfile::TooDeep("Components"), R.Position());
+    if (indent / 2 >= kMaxDepth) R.ReadError(formfile::TooDeep("Components"), In.Position());
     TFilerFlags flags;
     int32_t pos;
     R.ReadPrefix(flags, pos);
@@ -92,10 +109,10 @@ class BinaryToText {
     Out += cls;
     if (flags.Contains(ffChildPos)) Out += "[" + std::to_string(pos) + "]";
     Out += '\n';
-    while (!R.EndOfList()) Property(indent + 2, indent / 2);
-    R.ReadListEnd();
-    while (!R.EndOfList()) Object(indent + 2);
-    R.ReadListEnd();
+    while (!In.EndOfList(R)) Property(indent + 2, indent / 2);
+    In.ReadListEnd(R);
+    while (!In.EndOfList(R)) Object(indent + 2);
+    In.ReadListEnd(R);
     Out.Spaces(indent);
     Out += "end\n";
   }
@@ -111,24 +128,24 @@ class BinaryToText {
   }
 
   void Value(int indent, int depth) {
-    int64_t at = R.Position();
+    int64_t at = In.Position();
     if (depth >= kMaxDepth) R.ReadError(formfile::TooDeep("Values"), at);
-    TValueType t = R.NextValue();
+    TValueType t = In.PeekType(R);
     switch (t) {
       case vaList: {
-        R.ReadValue();
-        if (R.EndOfList()) {
-          R.ReadListEnd();
+        In.ReadValue(R);
+        if (In.EndOfList(R)) {
+          In.ReadListEnd(R);
           Out += "( )";
           return;
         }
         Out += "(\n";
-        while (!R.EndOfList()) {
+        while (!In.EndOfList(R)) {
           Out.Spaces(indent + 2);
           Value(indent + 2, depth + 1);
           Out += '\n';
         }
-        R.ReadListEnd();
+        In.ReadListEnd(R);
         Out.Spaces(indent);
         Out += ')';
         return;
@@ -159,7 +176,7 @@ class BinaryToText {
         Out += formtext::QuoteWide(R.ReadWideString());
         return;
       case vaIdent:
-        R.ReadValue();
+        In.ReadValue(R);
         Out += Name("identifier", true, false, false);
         return;
       case vaFalse:
@@ -168,13 +185,13 @@ class BinaryToText {
         Out += R.ReadIdent();
         return;
       case vaBinary: {
-        R.ReadValue();
+        In.ReadValue(R);
         uint8_t lb[4];
-        int64_t lenAt = R.Position();
+        int64_t lenAt = In.Position();
         R.Read(lb, 4);
         int64_t len = int64_t{lb[0]} | (int64_t{lb[1]} << 8) | (int64_t{lb[2]} << 16) |
                       (int64_t{lb[3]} << 24);
-        int64_t left = R.Stream()->Size() - R.Position();
+        int64_t left = R.Stream()->Size() - In.Position();
         if (len > left)
           R.ReadError("Invalid length " + std::to_string(len) + ": only " + std::to_string(left) +
                           " bytes are left in the stream",
@@ -198,7 +215,7 @@ class BinaryToText {
         return;
       }
       case vaSet: {
-        R.ReadValue();
+        In.ReadValue(R);
         Out += '[';
         bool first = true;
         for (;;) {
@@ -212,35 +229,35 @@ class BinaryToText {
         return;
       }
       case vaCollection: {
-        R.ReadValue();
+        In.ReadValue(R);
         Out += '<';
-        if (R.EndOfList()) {
-          R.ReadListEnd();
+        if (In.EndOfList(R)) {
+          In.ReadListEnd(R);
           Out += '>';
           return;
         }
         Out += '\n';
-        while (!R.EndOfList()) {
+        while (!In.EndOfList(R)) {
           Out.Spaces(indent + 2);
           Out += "item";
-          TValueType n = R.NextValue();
+          TValueType n = In.PeekType(R);
           if (n == vaInt8 || n == vaInt16 || n == vaInt32 || n == vaInt64)
             Out += " [" + std::to_string(R.ReadInt64()) + "]";
           Out += '\n';
-          R.CheckValue(vaList);
-          while (!R.EndOfList()) {
+          In.CheckValue(R, vaList);
+          while (!In.EndOfList(R)) {
             Out.Spaces(indent + 4);
             Out += Name("property name", true, false, true);
             Out += " = ";
             Value(indent + 4, depth + 1);
             Out += '\n';
           }
-          R.ReadListEnd();
+          In.ReadListEnd(R);
           Out.Spaces(indent + 2);
           Out += "end";
-          if (!R.EndOfList()) Out += '\n';
+          if (!In.EndOfList(R)) Out += '\n';
         }
-        R.ReadListEnd();
+        In.ReadListEnd(R);
         Out += '>';
         return;
       }
@@ -250,6 +267,7 @@ class BinaryToText {
   }
 
   TReader& R;
+  TReaderImpl& In;  // R's buffer: its inline steps read names and value types
   TTextOut& Out;
 };
 
