@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the kvrun demos: ./examples/demo.sh BUILD_DIR (make demo passes
-# build/default). The drag demo writes its pictures to out/demo/.
-# Exits non-zero on failure.
+# build/default). The drag demo and the dialog demo read their forms from
+# examples/ and write their pictures to out/demo/. Exits non-zero on failure.
 set -eu
 build=${1:-build/default}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,10 +11,13 @@ if [ ! -x "$kvrun" ]; then
   exit 1
 fi
 "$kvrun" "$here/demo.kv"
-echo
 pictures="$here/../out/demo"
 mkdir -p "$pictures"
-(cd "$pictures" && "$kvrun" "$here/drag.kv")
+rm -f "$pictures"/*.png
 echo
-echo "pictures of the drag demo:"
+(cd "$here" && "$kvrun" drag.kv)
+echo
+(cd "$here" && "$kvrun" dialog.kv)
+echo
+echo "pictures of the drag demo (1 to 6) and of the dialog demo (7 and 8):"
 for f in "$pictures"/*.png; do echo "  $(cd "$(dirname "$f")" && pwd)/$(basename "$f")"; done

@@ -79,16 +79,22 @@ TModalResult TCustomForm::ShowModal() {
   if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
   ReleaseCapture();
   FFormState.Include(fsModal);
-  // The window that was active gets the activation (and with it its focus)
-  // back once the others are enabled again.
+  // The window the user worked in gets the keyboard back when the loop ends:
+  // hiding this form happens while the others are still disabled, so none of
+  // them could take the activation then.
   const HWND activeBefore = GetActiveWindow();
   const std::vector<HWND> disabled = DisableTaskWindows(WindowHandle());
   Finally restore{[&] {
     EnableTaskWindows(disabled);
     FFormState.Exclude(fsModal);
     if (activeBefore && activeBefore != WindowHandle() && IsWindow(activeBefore) &&
-        IsWindowVisible(activeBefore) && IsWindowEnabled(activeBefore))
-      SetActiveWindow(activeBefore);
+        IsWindowVisible(activeBefore) && IsWindowEnabled(activeBefore) && !GetActiveWindow()) {
+      try {
+        SetActiveWindow(activeBefore);
+      } catch (Exception& e) {
+        Application->HandleException(e);
+      }
+    }
   }};
   Finally hide{[&] {
     try {
