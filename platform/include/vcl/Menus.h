@@ -28,8 +28,11 @@
 // (each item's caption and screen rectangle) and acts through the ordinary
 // input path: os::Click at the centre of an item's rectangle chooses it,
 // os::KeyDown / os::KeyUp of VK_UP, VK_DOWN, VK_RETURN, VK_ESCAPE or a letter
-// go to the menu, and a click elsewhere closes it. After each action the
-// loop checks whether the menu closed before it calls the handler again.
+// go to the menu (whichever window they are posted to), and a click elsewhere
+// closes it. After each action the loop checks whether the menu closed
+// before it calls the handler again. The menu is painted before the handler
+// first runs, so a host that prints a menu as it opens does so in its idle
+// handler when ActivePopupMenu() answers a menu it has not printed yet.
 #pragma once
 
 #include <string>
