@@ -117,6 +117,8 @@ struct TTypeOf<TCursor> {
 };
 bool CursorToIdent(int32_t cursor, std::string& ident);
 bool IdentToCursor(const std::string& ident, int32_t& cursor);
+// The names of the standard cursors.
+void GetCursorValues(const std::function<void(const std::string&)>& proc);
 
 using TTabOrder = int16_t;
 PTypeInfo TabOrderTypeInfo();  // -1..32767

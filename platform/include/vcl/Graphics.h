@@ -70,6 +70,8 @@ struct TTypeOf<TColor> {
 
 bool ColorToIdent(int32_t color, std::string& ident);
 bool IdentToColor(const std::string& ident, int32_t& color);
+// The names of the colours that have one, in the order of their values' table.
+void GetColorValues(const std::function<void(const std::string&)>& proc);
 // The RGB value of a colour; a system colour is looked up in the system's
 // colour scheme.
 COLORREF ColorToRGB(TColor color);

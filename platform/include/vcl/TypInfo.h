@@ -194,17 +194,23 @@ class TEvent {
   bool Assigned() const { return FBound != nullptr; }
   explicit operator bool() const { return Assigned(); }
   void operator()(A... args) const {
-    if (FBound) FBound->FHandler(args...);
+    if (FBound && FBound->FHandler) FBound->FHandler(args...);
   }
   const TMethod& Method() const {
     static const TMethod none;
     return FBound ? FBound->FMethod : none;
   }
 
-  // Binds the event to a published method of an object.
+  // Binds the event to a published method of an object. A method without
+  // an invoker (a handler named in a designer, which has no code yet) leaves
+  // the event assigned to it, and firing it does nothing.
   static TEvent FromMethod(const TMethod& m) {
     TEvent e;
     if (!m.Code) return e;
+    if (!m.Code->Invoker.has_value()) {
+      e.FBound.reset(new Bound{Handler{}, m});
+      return e;
+    }
     const auto* inv = std::any_cast<Invoker>(&m.Code->Invoker);
     if (!inv) RaiseMethodSignatureMismatch(m.Code->Name);
     Invoker call = *inv;

@@ -293,8 +293,10 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo prop) {
     case tkMethod: {
       TMethod m = prop->GetMethod(instance);
       if (!m.Assigned() || !FRoot) return;
-      // An event is stored as the name of a published method of the root.
-      if (FRoot->ClassType()->FindMethod(m.Code->Name) != m.Code) return;
+      // An event is stored as the name of a published method of the root,
+      // or, on a root being designed, of a handler its designer made for it.
+      const bool designed = m.Data == FRoot && FRoot->ComponentState().Contains(csDesigning);
+      if (!designed && FRoot->ClassType()->FindMethod(m.Code->Name) != m.Code) return;
       WritePropName(prop->Name);
       WriteIdent(m.Code->Name);
       return;

@@ -35,6 +35,10 @@ const CursorName kCursorNames[] = {
 
 }  // namespace
 
+void GetCursorValues(const std::function<void(const std::string&)>& proc) {
+  for (const CursorName& c : kCursorNames) proc(c.Name);
+}
+
 bool CursorToIdent(int32_t cursor, std::string& ident) {
   for (const CursorName& c : kCursorNames)
     if (c.Value == cursor) {

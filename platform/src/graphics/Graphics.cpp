@@ -94,6 +94,10 @@ void DropHandle(THandle& handle) {
 
 }  // namespace
 
+void GetColorValues(const std::function<void(const std::string&)>& proc) {
+  for (const ColorName& c : kColorNames) proc(c.Name);
+}
+
 bool ColorToIdent(int32_t color, std::string& ident) {
   for (const ColorName& c : kColorNames) {
     if (c.Value == color) {
