@@ -158,6 +158,18 @@ TEST(Kvrc, BadSourcesAreRefusedWithTheirPlace) {
        CursorSource("hotspot 0 0\n", 32, std::string(31, '.') + "?"), "unknown pixel '?'"},
       {"too few rows", "A CURSOR bad.cur.txt\n", CursorSource("hotspot 0 0\n", 31, okRow),
        "the picture needs 32 rows"},
+      // A version block's text source (any *.txt file).
+      {"a version without its file version", "1 VERSIONINFO bad.cur.txt\n", "value A b\n",
+       "bad.cur.txt:1: no 'fileversion A.B.C.D' line"},
+      {"a version number out of range", "1 VERSIONINFO bad.cur.txt\n", "fileversion 1.2.3.65536\n",
+       "bad.cur.txt:1: expected 'fileversion A.B.C.D' (numbers 0 to 65535)"},
+      {"a version with three numbers", "1 VERSIONINFO bad.cur.txt\n", "productversion 1.2.3\n",
+       "bad.cur.txt:1: expected 'productversion A.B.C.D'"},
+      {"a version value twice", "1 VERSIONINFO bad.cur.txt\n",
+       "fileversion 1.0.0.0\nvalue A b\nvalue A c\n",
+       "bad.cur.txt:3: the value A is defined twice"},
+      {"an unknown version line", "1 VERSIONINFO bad.cur.txt\n", "fileversion 1.0.0.0\nflags 3\n",
+       "bad.cur.txt:2: expected 'fileversion', 'productversion' or 'value'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,11 +7,14 @@
 // A script line is   NAME TYPE FILE   (FILE relative to the script):
 //   TYPE CURSOR   a cursor picture in text form (RT_GROUP_CURSOR + RT_CURSOR)
 //   TYPE BITMAP   a bitmap, as text or as a .bmp file (RT_BITMAP)
-//   TYPE RCDATA   the file's bytes (RT_RCDATA); VERSIONINFO likewise (RT_VERSION)
+//   TYPE RCDATA   the file's bytes (RT_RCDATA)
+//   TYPE VERSIONINFO  a version block from its text form (*.txt), else the
+//                 file's bytes (RT_VERSION)
 //   any other TYPE word: a resource of that string type with the file's bytes
 // NAME is a number (an id) or a word (kept in upper case, as names match
 // ignoring case anyway). '#' or '//' starts a comment, also after a line's
 // words.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +67,13 @@ bool IsNumber(const std::string& s) {
   for (char c : s)
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
   return std::stoul(s) <= 0xFFFF;
+}
+
+bool IsIdentifier(const std::string& s) {
+  if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
 }
 
 Bytes ReadFile(const std::string& path, const std::string& where, int line) {
@@ -253,6 +264,132 @@ Bytes BitmapFromText(const Bytes& file, const std::string& path) {
 }
 
 // ---------------------------------------------------------------------------
+// Version blocks: a text source (*.txt) becomes the platform's binary version
+// block (a VS_VERSION_INFO tree of UTF-16 keys and values):
+//   fileversion A.B.C.D
+//   productversion A.B.C.D        (optional: the file version otherwise)
+//   value NAME TEXT               (one string field; TEXT runs to the end of
+//                                  the line, or is quoted)
+// Another file is taken as an already built block, byte for byte.
+
+struct VersionSource {
+  uint16_t fileVersion[4] = {};
+  uint16_t productVersion[4] = {};
+  std::vector<std::pair<std::string, std::string>> values;
+};
+
+bool ParseVersionNumbers(const std::string& text, uint16_t out[4]) {
+  std::istringstream in(text);
+  for (int i = 0; i < 4; ++i) {
+    std::string part;
+    if (!std::getline(in, part, i < 3 ? '.' : '\n') || !IsNumber(part)) return false;
+    out[i] = static_cast<uint16_t>(std::stoul(part));
+  }
+  return in.peek() == std::char_traits<char>::eof();
+}
+
+VersionSource ReadVersion(const std::string& path) {
+  const std::vector<std::string> lines = Lines(ReadFile(path, path, 0));
+  VersionSource v;
+  bool haveFile = false, haveProduct = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int lineNo = static_cast<int>(i + 1);
+    const std::string t = Trim(lines[i]);
+    if (IsComment(t)) continue;
+    const size_t gap = t.find_first_of(" \t");
+    const std::string word = t.substr(0, gap);
+    const std::string rest = gap == std::string::npos ? std::string() : Trim(t.substr(gap));
+    if (word == "fileversion" || word == "productversion") {
+      uint16_t* numbers = word == "fileversion" ? v.fileVersion : v.productVersion;
+      if (!ParseVersionNumbers(rest, numbers))
+        Fail(path, lineNo, "expected '" + word + " A.B.C.D' (numbers 0 to 65535)");
+      (word == "fileversion" ? haveFile : haveProduct) = true;
+    } else if (word == "value") {
+      const size_t nameEnd = rest.find_first_of(" \t");
+      const std::string name = rest.substr(0, nameEnd);
+      std::string text = nameEnd == std::string::npos ? std::string() : Trim(rest.substr(nameEnd));
+      if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+      if (!IsIdentifier(name)) Fail(path, lineNo, "expected 'value NAME TEXT'");
+      for (const auto& [seenName, seenText] : v.values)
+        if (seenName == name) Fail(path, lineNo, "the value " + name + " is defined twice");
+      v.values.emplace_back(name, text);
+    } else {
+      Fail(path, lineNo, "expected 'fileversion', 'productversion' or 'value'");
+    }
+  }
+  if (!haveFile) Fail(path, 1, "no 'fileversion A.B.C.D' line");
+  if (!haveProduct) std::copy(v.fileVersion, v.fileVersion + 4, v.productVersion);
+  return v;
+}
+
+void PadTo4(Bytes& b) {
+  while (b.size() % 4) b.push_back(0);
+}
+
+// A string as UTF-16 with its terminating zero; the platform's strings are
+// single bytes, each widened to one code unit.
+void PutWide(Bytes& b, const std::string& s) {
+  for (char c : s) PutWord(b, static_cast<unsigned char>(c));
+  PutWord(b, 0);
+}
+
+// One node of the tree: length, value length, type (0 binary, 1 text), key,
+// value, children, each part starting on a 4-byte boundary. A text value's
+// length counts its UTF-16 code units, the zero included.
+Bytes VersionNode(const std::string& key, const Bytes& value, uint16_t valueLength, bool text,
+                  const std::vector<Bytes>& children) {
+  Bytes b(6, 0);
+  PutWide(b, key);
+  PadTo4(b);
+  b.insert(b.end(), value.begin(), value.end());
+  for (const Bytes& child : children) {
+    PadTo4(b);
+    b.insert(b.end(), child.begin(), child.end());
+  }
+  b[0] = static_cast<unsigned char>(b.size() & 0xFF);
+  b[1] = static_cast<unsigned char>(b.size() >> 8);
+  b[2] = static_cast<unsigned char>(valueLength & 0xFF);
+  b[3] = static_cast<unsigned char>(valueLength >> 8);
+  b[4] = text ? 1 : 0;
+  return b;
+}
+
+// The block: the fixed file information (signature, structure version, file
+// and product versions, flags, OS, file type), then the string fields of the
+// one language 0409 (US English, code page 1252), then that translation.
+Bytes VersionBlock(const VersionSource& v, const std::string& path) {
+  Bytes fixed;
+  PutDword(fixed, 0xFEEF04BD);
+  PutDword(fixed, 0x00010000);
+  PutDword(fixed, static_cast<uint32_t>(v.fileVersion[0]) << 16 | v.fileVersion[1]);
+  PutDword(fixed, static_cast<uint32_t>(v.fileVersion[2]) << 16 | v.fileVersion[3]);
+  PutDword(fixed, static_cast<uint32_t>(v.productVersion[0]) << 16 | v.productVersion[1]);
+  PutDword(fixed, static_cast<uint32_t>(v.productVersion[2]) << 16 | v.productVersion[3]);
+  PutDword(fixed, 0x3F);                           // file flags mask
+  PutDword(fixed, 0);                              // file flags
+  PutDword(fixed, 4);                              // the 32-bit windowing system
+  PutDword(fixed, 2);                              // a library
+  for (int i = 0; i < 3; ++i) PutDword(fixed, 0);  // subtype, date
+  std::vector<Bytes> strings;
+  for (const auto& [name, text] : v.values) {
+    Bytes value;
+    PutWide(value, text);
+    strings.push_back(VersionNode(name, value, static_cast<uint16_t>(text.size() + 1), true, {}));
+  }
+  Bytes translation;
+  PutWord(translation, 0x0409);
+  PutWord(translation, 1252);
+  const Bytes block = VersionNode(
+      "VS_VERSION_INFO", fixed, static_cast<uint16_t>(fixed.size()), false,
+      {VersionNode("StringFileInfo", {}, 0, true, {VersionNode("040904E4", {}, 0, true, strings)}),
+       VersionNode("VarFileInfo", {}, 0, true,
+                   {VersionNode("Translation", translation, 4, false, {})})});
+  if (block.size() > 0xFFFF) Fail(path, 1, "the version block is larger than 64 KB");
+  return block;
+}
+
+// ---------------------------------------------------------------------------
 // The script and the output
 
 struct Resource {
@@ -344,7 +481,8 @@ Script ReadScript(const std::string& path) {
       r.data = ReadFile(file, path, lineNo);
     } else if (type == "VERSIONINFO") {
       r.typeId = 16;
-      r.data = ReadFile(file, path, lineNo);
+      const bool text = file.size() >= 4 && Upper(file.substr(file.size() - 4)) == ".TXT";
+      r.data = text ? VersionBlock(ReadVersion(file), file) : ReadFile(file, path, lineNo);
     } else {
       r.typeName = type;
       r.data = ReadFile(file, path, lineNo);
@@ -361,13 +499,6 @@ std::string CString(const std::string& s) {
     out += c;
   }
   return out + "\"";
-}
-
-bool IsIdentifier(const std::string& s) {
-  if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
-  for (char c : s)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-  return true;
 }
 
 std::string Generate(const Script& script, const std::string& module, const std::string& instance,
@@ -395,10 +526,14 @@ std::string Generate(const Script& script, const std::string& module, const std:
   }
   if (script.resources.empty()) out << "    {0, nullptr, 0, nullptr, nullptr, 0},\n";
   out << "};\n\n}  // namespace\n\n"
-      << "// The module's instance handle; the first call registers the table.\n"
+      << "// The module's instance handle. The first call registers the table, and so\n"
+      << "// does a call after the module was unregistered while its library stayed\n"
+      << "// loaded (a package unloaded and loaded again).\n"
       << "HINSTANCE " << instance << "() {\n"
-      << "  static const HINSTANCE instance = os::RegisterModule(" << CString(module)
-      << ", kTable, " << script.resources.size() << ");\n"
+      << "  static HINSTANCE instance = nullptr;\n"
+      << "  if (!instance || !os::IsModuleRegistered(instance))\n"
+      << "    instance = os::RegisterModule(" << CString(module) << ", kTable, "
+      << script.resources.size() << ");\n"
       << "  return instance;\n}\n\n"
       << "namespace {\n"
       << "// Registers at start-up, so that os::ModuleHandle finds the module too.\n"

@@ -93,6 +93,11 @@ struct ResourceEntry {
 HMODULE RegisterModule(const char* name, const ResourceEntry* entries, size_t count);
 // The instance handle of a module by name (ignoring case), 0 if none.
 HMODULE ModuleHandle(const char* name);
+// Forgets a module's resource table, before the library that holds it goes
+// away: FindResource with its handle then finds nothing.
+void UnregisterModule(HMODULE module);
+// Whether a module handle is registered (and not unregistered since).
+bool IsModuleRegistered(HMODULE module);
 
 // The virtual clock. Advancing it makes timers due; they fire from the
 // message loop.

@@ -3,10 +3,24 @@
 #include "vcl/Classes.h"
 
 namespace {
+
+TTextMap<TClass>& Registry();
+
+// A module going away takes the classes whose information it holds with it:
+// a class left registered would point into unloaded code.
+void DropModuleClasses(HINSTANCE__* module) {
+  if (!module) return;
+  std::erase_if(Registry(),
+                [module](const auto& entry) { return FindHInstance(entry.second) == module; });
+}
+
 TTextMap<TClass>& Registry() {
   static TTextMap<TClass> reg;
+  static const bool watching = (AddModuleUnloadProc(&DropModuleClasses), true);
+  (void)watching;
   return reg;
 }
+
 }  // namespace
 
 void RegisterClass(TClass cls) {
