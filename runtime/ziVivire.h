@@ -234,6 +234,7 @@ class TkvScrollPane : public TScrollBox {
   void ReadState(TReader* reader) override;
 
  protected:
+  void CreateParams(TCreateParams& params) override;
   void Dispatch(TMessage& message) override;
   void cmVisibleChanged(TMessage& message);
   // Scrolling, passed on to the other panes of the split.

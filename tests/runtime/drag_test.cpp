@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen_fixture.h"
+#include "vcl/StdCtrls.h"
 
 using namespace screentest;
 
@@ -80,6 +81,60 @@ std::vector<COLORREF> FramesOfTheBarAt146() {
 }
 
 }  // namespace
+
+// Moving the bars with AutoUpdate carries the pixels of the panes that move
+// and repaints only what they uncover. Whatever each step moves (left,
+// right, down, up, both bars at once, a pane's scroll bar appearing and
+// going), the screen shows exactly what a full repaint of the form shows.
+TEST_F(DragTest, LiveDragShowsWhatAFullRepaintShows) {
+  // Each pane holds a label and a button; the labels reach x 104 in their
+  // panes, so pane 0 has a scroll bar while it is narrower than that.
+  for (int32_t i = 0; i < s->PaneCount(); ++i) {
+    auto* label = new TLabel(form);
+    label->SetAutoSize(false);
+    label->SetBounds(20, 6, 84, 17);
+    label->SetCaption("Label " + std::to_string(i));
+    label->SetParent(s->Panes(i));
+    auto* button = new TButton(form);
+    button->SetBounds(6, 40, 80, 25);
+    button->SetCaption("Button " + std::to_string(i));
+    button->SetParent(s->Panes(i));
+  }
+  s->SetAutoUpdate(true);
+  const TPoint origin = At(s, 0, 0);
+  auto screen = [&] {
+    os::ProcessMessages();
+    std::vector<COLORREF> out;
+    for (int32_t y = 0; y < s->Height(); ++y)
+      for (int32_t x = 0; x < s->Width(); ++x)
+        out.push_back(os::ScreenPixel(origin.X + x, origin.Y + y));
+    return out;
+  };
+  struct Step {
+    TPoint press, to;
+  };
+  for (const Step step : {Step{{104, 50}, {113, 50}},    // wider: pane 0 loses its scroll bar
+                          Step{{113, 50}, {95, 50}},     // narrower: the scroll bar comes back
+                          Step{{95, 50}, {96, 50}},      // one pixel
+                          Step{{200, 204}, {200, 180}},  // the lower panes move up
+                          Step{{200, 180}, {200, 240}},  // and down
+                          Step{{96, 240}, {130, 210}}}) {  // both bars at once
+    SCOPED_TRACE(testing::Message() << "drag from (" << step.press.X << ", " << step.press.Y
+                                    << ") to (" << step.to.X << ", " << step.to.Y << ")");
+    PressAt(step.press);
+    MoveTo(s, step.to);
+    const std::vector<COLORREF> live = screen();
+    RedrawWindow(form->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const std::vector<COLORREF> repainted = screen();
+    os::MouseUp(MouseButton::Left);
+    ASSERT_EQ(live.size(), repainted.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < live.size(); ++i) differing += live[i] != repainted[i];
+    EXPECT_EQ(differing, 0u);
+  }
+  EXPECT_EQ(s->Position(), (TPoint{126, 206}));
+}
 
 // The strip appears over the bar at the press, follows the mouse (its old
 // place restored), and is gone after the drop, where the frames show the

@@ -489,8 +489,10 @@ namespace {
 
 // Paints the non-windowed child controls over the window's own painting, in
 // their order (the later on top), each with the DC's origin at its top-left
-// corner and clipped to its bounds; those outside the clip are skipped. The
-// DC of a paint has no clip of its own, so the clip is cleared after each.
+// corner and clipped to its bounds; those with no pixel in the clip are
+// skipped (a strip uncovered along one edge repaints only the controls it
+// touches, not all those within its bounding box). The DC of a paint has no
+// clip of its own, so the clip is cleared after each.
 void PaintControls(HDC dc, const std::vector<TControl*>& controls) {
   if (controls.empty()) return;
   TRect box;
@@ -500,8 +502,10 @@ void PaintControls(HDC dc, const std::vector<TControl*>& controls) {
   for (TControl* c : controls) {
     const bool shown = c->Visible() || (c->ComponentState().Contains(csDesigning) &&
                                         !c->ControlStyle().Contains(csNoDesignVisible));
+    if (!shown) continue;
+    const TRect bounds = c->BoundsRect();
     TRect part;
-    if (!shown || !IntersectRect(part, c->BoundsRect(), box)) continue;
+    if (!IntersectRect(part, bounds, box) || !RectVisible(dc, &bounds)) continue;
     SetViewportOrgEx(dc, Saturate32(int64_t{org.X} + c->Left()),
                      Saturate32(int64_t{org.Y} + c->Top()), nullptr);
     Finally restore{[&] {
