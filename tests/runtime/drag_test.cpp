@@ -113,17 +113,22 @@ TEST_F(DragTest, LiveDragShowsWhatAFullRepaintShows) {
   struct Step {
     TPoint press, to;
   };
-  for (const Step step : {Step{{104, 50}, {113, 50}},    // wider: pane 0 loses its scroll bar
-                          Step{{113, 50}, {95, 50}},     // narrower: the scroll bar comes back
-                          Step{{95, 50}, {96, 50}},      // one pixel
-                          Step{{200, 204}, {200, 180}},  // the lower panes move up
-                          Step{{200, 180}, {200, 240}},  // and down
-                          Step{{96, 240}, {130, 210}}}) {  // both bars at once
+  const Step steps[] = {
+      {{104, 50}, {113, 50}},    // wider: pane 0 loses its scroll bar
+      {{113, 50}, {95, 50}},     // narrower: the scroll bar comes back
+      {{95, 50}, {96, 50}},      // one pixel
+      {{200, 204}, {200, 180}},  // the lower panes move up
+      {{200, 180}, {200, 240}},  // and down
+      {{96, 240}, {130, 210}},   // both bars at once
+  };
+  for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << "drag from (" << step.press.X << ", " << step.press.Y
                                     << ") to (" << step.to.X << ", " << step.to.Y << ")");
     PressAt(step.press);
     MoveTo(s, step.to);
     const std::vector<COLORREF> live = screen();
+    for (int32_t i = 0; i < s->PaneCount(); ++i)  // the scroll bars too
+      RedrawWindow(s->Panes(i)->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
     RedrawWindow(form->Handle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     const std::vector<COLORREF> repainted = screen();

@@ -58,12 +58,21 @@ void TWinControl::HandleNeeded() {
   CreateHandle();
 }
 
+namespace {
+
+// Kept out of line so that the lookup itself stays a few instructions.
+[[noreturn]] __attribute__((noinline)) void ThrowIndexOutOfBounds(int index) {
+  throw EListError(Format("List index out of bounds (%d)", {index}));
+}
+
+}  // namespace
+
 TControl* TWinControl::Controls(int index) const {
-  int n = static_cast<int>(FControls.size());
-  if (index < 0 || index >= ControlCount())
-    throw EListError(Format("List index out of bounds (%d)", {index}));
-  return index < n ? FControls[static_cast<size_t>(index)]
-                   : FWinControls[static_cast<size_t>(index - n)];
+  const size_t n = FControls.size();
+  // The non-windowed controls come first.
+  if (index >= 0 && static_cast<size_t>(index) < n) return FControls[static_cast<size_t>(index)];
+  if (index < 0 || index >= ControlCount()) ThrowIndexOutOfBounds(index);
+  return FWinControls[static_cast<size_t>(index) - n];
 }
 
 bool TWinControl::ContainsControl(TControl* control) const {
