@@ -251,11 +251,17 @@ void TWinControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t he
 // Before the window exists the client area is the one the window would get
 // from the styles it would be created with.
 TRect TWinControl::GetClientRect() const {
-  TRect r;
   if (FHandle) {
+    TRect r;
     ::GetClientRect(FHandle, &r);
     return r;
   }
+  return ClientRectWithoutWindow();
+}
+
+// Without a window the client area is what the window's styles would leave
+// of the control's size.
+TRect TWinControl::ClientRectWithoutWindow() const {
   TCreateParams params;
   const_cast<TWinControl*>(this)->CreateParams(params);
   TRect frame = Rect(0, 0, 0, 0);
