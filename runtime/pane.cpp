@@ -121,6 +121,15 @@ void TkvScrollPane::SetPaneIndex(int32_t value) {
   FSplit->Realign();
 }
 
+// The pane's contents keep their place at its top left corner whatever its
+// size, so a pane that grows or shrinks needs only what it uncovers painted,
+// and one that moves carries its pixels along: its class asks for no full
+// redraw on a size change.
+void TkvScrollPane::CreateParams(TCreateParams& params) {
+  TScrollBox::CreateParams(params);
+  params.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
+}
+
 // A pane moved away from its split is detached from it first, so that the
 // split never lays out or lists a control that is not its child.
 void TkvScrollPane::SetParent(TWinControl* parent) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
@@ -173,6 +174,13 @@ class TkvCustomSplit : public TCustomControl {
   void PositionChange();
   void PercentChange();
   void AfterPositionUpdate();
+  // The visible panes and their bounds, to see what a new layout changed.
+  struct PanePlaces {
+    std::vector<TkvScrollPane*> panes;
+    std::vector<TRect> bounds;
+  };
+  PanePlaces CurrentPanePlaces() const;
+  void RepaintMovedFrames(const PanePlaces& before);
   void MoveBarsToDragPoint();
 
   bool FMouseOver = false;
@@ -234,6 +242,7 @@ class TkvScrollPane : public TScrollBox {
   void ReadState(TReader* reader) override;
 
  protected:
+  void CreateParams(TCreateParams& params) override;
   void Dispatch(TMessage& message) override;
   void cmVisibleChanged(TMessage& message);
   // Scrolling, passed on to the other panes of the split.

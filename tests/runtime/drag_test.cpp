@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "screen_fixture.h"
+#include "vcl/StdCtrls.h"
 
 using namespace screentest;
 
 namespace {
 
 std::string ButtonName(TMouseButton b) { return GetEnumName(TTypeOf<TMouseButton>::Info(), b); }
+std::string StyleName(TkvsStyle s) { return GetEnumName(TTypeOf<TkvsStyle>::Info(), s); }
 
 // kvsWin95 (frame 2), client 400 × 300, four panes, PositionX 100,
 // PositionY 200: the vertical bar is (102, 0, 108, 300), the horizontal bar
@@ -80,6 +82,77 @@ std::vector<COLORREF> FramesOfTheBarAt146() {
 }
 
 }  // namespace
+
+// Moving the bars with AutoUpdate carries the pixels of the panes that move
+// and repaints only what they uncover and the frame sides that moved. In
+// every style, whatever each step moves (left, right, down, up, both bars
+// at once, a pane's scroll bar appearing and going), the screen shows
+// exactly what a full repaint of the form shows.
+TEST_F(DragTest, LiveDragShowsWhatAFullRepaintShows) {
+  // Each pane holds a label and a button; the labels reach x 104 in their
+  // panes, so pane 0 has a scroll bar while it is narrower than that.
+  for (int32_t i = 0; i < s->PaneCount(); ++i) {
+    auto* label = new TLabel(form);
+    label->SetAutoSize(false);
+    label->SetBounds(20, 6, 84, 17);
+    label->SetCaption("Label " + std::to_string(i));
+    label->SetParent(s->Panes(i));
+    auto* button = new TButton(form);
+    button->SetBounds(6, 40, 80, 25);
+    button->SetCaption("Button " + std::to_string(i));
+    button->SetParent(s->Panes(i));
+  }
+  s->SetAutoUpdate(true);
+  const TPoint origin = At(s, 0, 0);
+  auto screen = [&] {
+    os::ProcessMessages();
+    std::vector<COLORREF> out;
+    for (int32_t y = 0; y < s->Height(); ++y)
+      for (int32_t x = 0; x < s->Width(); ++x)
+        out.push_back(os::ScreenPixel(origin.X + x, origin.Y + y));
+    return out;
+  };
+  enum Bar { kVertical, kHorizontal, kBoth };
+  struct Step {
+    Bar bar;
+    int32_t dx, dy;
+  };
+  const Step steps[] = {
+      {kVertical, 9, 0},      // wider: pane 0 loses its scroll bar
+      {kVertical, -18, 0},    // narrower: the scroll bar comes back
+      {kVertical, 1, 0},      // one pixel
+      {kHorizontal, 0, -24},  // the lower panes move up
+      {kHorizontal, 0, 60},   // and down
+      {kBoth, 34, -30},       // both bars at once
+  };
+  for (TkvsStyle style : {kvsWin95, kvsWin31, kvsInset, kvsGroove, kvsWin97}) {
+    s->SetStyle(style);
+    s->SetPosition(TPoint{100, 200});
+    for (const Step& step : steps) {
+      // A point on the bar (or the crossing), clear of the panes.
+      const TPoint press{step.bar == kHorizontal ? 200 : s->GetVBarRect().Left + 2,
+                         step.bar == kVertical ? 50 : s->GetHBarRect().Top + 2};
+      const TPoint to{press.X + step.dx, press.Y + step.dy};
+      SCOPED_TRACE(testing::Message() << StyleName(style) << ": drag from (" << press.X << ", "
+                                      << press.Y << ") to (" << to.X << ", " << to.Y << ")");
+      const TPoint position = s->Position();
+      PressAt(press);
+      MoveTo(s, to);
+      ASSERT_EQ(s->Position(), (TPoint{position.X + step.dx, position.Y + step.dy}));
+      const std::vector<COLORREF> live = screen();
+      for (int32_t i = 0; i < s->PaneCount(); ++i)  // the scroll bars too
+        RedrawWindow(s->Panes(i)->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+      RedrawWindow(form->Handle(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      const std::vector<COLORREF> repainted = screen();
+      os::MouseUp(MouseButton::Left);
+      ASSERT_EQ(live.size(), repainted.size());
+      size_t differing = 0;
+      for (size_t i = 0; i < live.size(); ++i) differing += live[i] != repainted[i];
+      EXPECT_EQ(differing, 0u);
+    }
+  }
+}
 
 // The strip appears over the bar at the press, follows the mouse (its old
 // place restored), and is gone after the drop, where the frames show the

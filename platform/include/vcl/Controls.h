@@ -548,6 +548,7 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FTabList;
 
  private:
+  TRect ClientRectWithoutWindow() const;
   friend class TControl;
   // No windowed child at this index of FWinControls or after it has a
   // window: where a new child window goes is looked for below this bound

@@ -118,6 +118,9 @@ int ReleaseDC(HWND wnd, HDC dc);
 // The box of what the DC may draw on, in logical coordinates; answers the
 // clip's kind (NULLREGION, SIMPLEREGION, COMPLEXREGION) or 0 on error.
 int GetClipBox(HDC dc, TRect* box);
+// Whether some pixel of the rectangle (logical coordinates) lies in what
+// the DC may draw on.
+BOOL RectVisible(HDC dc, const TRect* rect);
 // The clip region is in device coordinates (null removes it); the clip
 // rectangles are in logical ones. Each answers the resulting clip's kind.
 int SelectClipRgn(HDC dc, HRGN rgn);

@@ -58,12 +58,21 @@ void TWinControl::HandleNeeded() {
   CreateHandle();
 }
 
+namespace {
+
+// Kept out of line so that the lookup itself stays a few instructions.
+[[noreturn]] __attribute__((noinline)) void ThrowIndexOutOfBounds(int index) {
+  throw EListError(Format("List index out of bounds (%d)", {index}));
+}
+
+}  // namespace
+
 TControl* TWinControl::Controls(int index) const {
-  int n = static_cast<int>(FControls.size());
-  if (index < 0 || index >= ControlCount())
-    throw EListError(Format("List index out of bounds (%d)", {index}));
-  return index < n ? FControls[static_cast<size_t>(index)]
-                   : FWinControls[static_cast<size_t>(index - n)];
+  const size_t n = FControls.size();
+  // The non-windowed controls come first.
+  if (index >= 0 && static_cast<size_t>(index) < n) return FControls[static_cast<size_t>(index)];
+  if (index < 0 || index >= ControlCount()) ThrowIndexOutOfBounds(index);
+  return FWinControls[static_cast<size_t>(index) - n];
 }
 
 bool TWinControl::ContainsControl(TControl* control) const {
@@ -242,11 +251,17 @@ void TWinControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t he
 // Before the window exists the client area is the one the window would get
 // from the styles it would be created with.
 TRect TWinControl::GetClientRect() const {
-  TRect r;
   if (FHandle) {
+    TRect r;
     ::GetClientRect(FHandle, &r);
     return r;
   }
+  return ClientRectWithoutWindow();
+}
+
+// Without a window the client area is what the window's styles would leave
+// of the control's size.
+TRect TWinControl::ClientRectWithoutWindow() const {
   TCreateParams params;
   const_cast<TWinControl*>(this)->CreateParams(params);
   TRect frame = Rect(0, 0, 0, 0);
@@ -489,8 +504,10 @@ namespace {
 
 // Paints the non-windowed child controls over the window's own painting, in
 // their order (the later on top), each with the DC's origin at its top-left
-// corner and clipped to its bounds; those outside the clip are skipped. The
-// DC of a paint has no clip of its own, so the clip is cleared after each.
+// corner and clipped to its bounds; those with no pixel in the clip are
+// skipped (a strip uncovered along one edge repaints only the controls it
+// touches, not all those within its bounding box). The DC of a paint has no
+// clip of its own, so the clip is cleared after each.
 void PaintControls(HDC dc, const std::vector<TControl*>& controls) {
   if (controls.empty()) return;
   TRect box;
@@ -500,8 +517,10 @@ void PaintControls(HDC dc, const std::vector<TControl*>& controls) {
   for (TControl* c : controls) {
     const bool shown = c->Visible() || (c->ComponentState().Contains(csDesigning) &&
                                         !c->ControlStyle().Contains(csNoDesignVisible));
+    if (!shown) continue;
+    const TRect bounds = c->BoundsRect();
     TRect part;
-    if (!shown || !IntersectRect(part, c->BoundsRect(), box)) continue;
+    if (!IntersectRect(part, bounds, box) || !RectVisible(dc, &bounds)) continue;
     SetViewportOrgEx(dc, Saturate32(int64_t{org.X} + c->Left()),
                      Saturate32(int64_t{org.Y} + c->Top()), nullptr);
     Finally restore{[&] {

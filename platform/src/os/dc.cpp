@@ -42,8 +42,20 @@ void os::internal::ReleaseAllDcs() { Gdi().dcs.clear(); }
 
 int ReleaseDC(HWND, HDC dc) { return Gdi().dcs.erase(Key(dc)) ? 1 : 0; }
 
-Region os::internal::EffectiveClip(const DeviceContext& dc) {
-  return dc.hasClip ? dc.visible & dc.clip : dc.visible;
+const Region& os::internal::EffectiveClip(const DeviceContext& dc) {
+  return dc.hasClip ? dc.clipped : dc.visible;
+}
+
+void os::internal::SetClip(DeviceContext& dc, Region clip) {
+  dc.clip = std::move(clip);
+  dc.clipped = dc.visible & dc.clip;
+  dc.hasClip = true;
+}
+
+void os::internal::ClearClip(DeviceContext& dc) {
+  dc.hasClip = false;
+  dc.clip = Region();
+  dc.clipped = Region();
 }
 
 namespace {
@@ -67,25 +79,34 @@ int ClipKind(const DeviceContext& dc) { return EffectiveClip(dc).Kind(); }
 int GetClipBox(HDC hdc, TRect* box) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc || !box) return RGN_ERROR;
-  Region clip = EffectiveClip(*dc);
+  const Region& clip = EffectiveClip(*dc);
   const TPoint o = LogicalOrigin(*dc);
-  clip.Offset(-o.X, -o.Y);
   *box = clip.Box();
+  if (!clip.Empty()) OffsetRect(*box, -o.X, -o.Y);
   return clip.Kind();
+}
+
+BOOL RectVisible(HDC hdc, const TRect* rect) {
+  DeviceContext* dc = FindDc(hdc);
+  if (!dc || !rect) return FALSE;
+  const TPoint o = LogicalOrigin(*dc);
+  TRect r = Normalized(rect->Left, rect->Top, rect->Right, rect->Bottom);
+  OffsetRect(r, o.X, o.Y);
+  return EffectiveClip(*dc).Intersects(r) ? TRUE : FALSE;
 }
 
 int SelectClipRgn(HDC hdc, HRGN rgn) {
   DeviceContext* dc = FindDc(hdc);
   if (!dc) return RGN_ERROR;
   if (!rgn) {
-    dc->hasClip = false;
+    ClearClip(*dc);
     return ClipKind(*dc);
   }
   const GdiObject* o = FindObject(rgn);
   if (!o || o->kind != GdiKind::Region) return RGN_ERROR;
-  dc->clip = o->region;  // device coordinates
-  dc->clip.Offset(dc->origin.X, dc->origin.Y);
-  dc->hasClip = true;
+  Region clip = o->region;  // device coordinates
+  clip.Offset(dc->origin.X, dc->origin.Y);
+  SetClip(*dc, std::move(clip));
   return ClipKind(*dc);
 }
 
@@ -95,8 +116,7 @@ int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
   Region rect(Normalized(l, t, r, b));
   const TPoint o = LogicalOrigin(*dc);
   rect.Offset(o.X, o.Y);
-  dc->clip = dc->hasClip ? dc->clip & rect : rect;
-  dc->hasClip = true;
+  SetClip(*dc, dc->hasClip ? dc->clip & rect : std::move(rect));
   return ClipKind(*dc);
 }
 
@@ -106,8 +126,7 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
   Region rect(Normalized(l, t, r, b));
   const TPoint o = LogicalOrigin(*dc);
   rect.Offset(o.X, o.Y);
-  dc->clip = (dc->hasClip ? dc->clip : Region(kEverything)) - rect;
-  dc->hasClip = true;
+  SetClip(*dc, (dc->hasClip ? dc->clip : Region(kEverything)) - rect);
   return ClipKind(*dc);
 }
 

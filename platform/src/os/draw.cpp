@@ -35,14 +35,14 @@ uint8_t RopCode(DWORD rop) { return static_cast<uint8_t>((rop >> 16) & 0xFF); }
 // A DC ready to draw: its clip on screen and where its logical origin lies.
 struct Target {
   DeviceContext* dc = nullptr;
-  Region clip;
+  const Region* clip = nullptr;  // the DC's own, valid while it draws
   TPoint origin;
 };
 
 bool Prepare(HDC hdc, Target* t) {
   t->dc = FindDc(hdc);
   if (!t->dc) return false;
-  t->clip = EffectiveClip(*t->dc);
+  t->clip = &EffectiveClip(*t->dc);
   t->origin =
       TPoint{t->dc->origin.X + t->dc->viewportOrg.X, t->dc->origin.Y + t->dc->viewportOrg.Y};
   return true;
@@ -62,16 +62,19 @@ TRect Normalized(int l, int t, int r, int b) {
 template <class Op>
 void ForEachRow(const Region& clip, const TRect& screenRect, Op op) {
   Screen& screen = TheScreen();
-  TRect area;
-  if (!IntersectRect(area, screenRect, clip.Box())) return;
-  const Region reached = clip & Region(area);
-  for (const TRect& r : reached.Rects()) {
+  const size_t stride = screen.Stride();
+  TRect changed{};
+  bool any = false;
+  clip.ForEachRectIn(screenRect, [&](const TRect& r) {
     const size_t span = static_cast<size_t>(r.Right - r.Left);
-    const size_t stride = screen.Stride();
     uint32_t* row = screen.Row(r.Top) + r.Left;
     for (int32_t y = r.Top; y < r.Bottom; ++y, row += stride) op(row, span);
-  }
-  if (!reached.Empty()) screen.Changed(reached.Box());
+    changed = any ? TRect{std::min(changed.Left, r.Left), changed.Top,
+                          std::max(changed.Right, r.Right), r.Bottom}
+                  : r;
+    any = true;
+  });
+  if (any) screen.Changed(changed);
 }
 
 // Applies a raster operation without a source; the common operations are
@@ -108,13 +111,19 @@ void RopArea(const Region& clip, const TRect& screenRect, uint8_t code, uint32_t
 template <class F>
 void ForEachPixel(const Region& clip, const TRect& screenRect, F fn) {
   Screen& screen = TheScreen();
-  const Region reached = clip & Region(screenRect);
-  for (const TRect& r : reached.Rects())
+  TRect changed{};
+  bool any = false;
+  clip.ForEachRectIn(screenRect, [&](const TRect& r) {
     for (int32_t y = r.Top; y < r.Bottom; ++y) {
       uint32_t* row = screen.Row(y);
       for (int32_t x = r.Left; x < r.Right; ++x) fn(row[x], x, y);
     }
-  if (!reached.Empty()) screen.Changed(reached.Box());
+    changed = any ? TRect{std::min(changed.Left, r.Left), changed.Top,
+                          std::max(changed.Right, r.Right), r.Bottom}
+                  : r;
+    any = true;
+  });
+  if (any) screen.Changed(changed);
 }
 
 // Fills span by span: the clip is cut into rectangles once, each row of a
@@ -127,14 +136,14 @@ void Fill(const Region& clip, const TRect& screenRect, COLORREF color) {
 void Plot(const Target& t, int32_t x, int32_t y, const PenInfo& pen) {
   // A wide pen is a square centred on the point.
   const int32_t lo = -(pen.width - 1) / 2;
-  Fill(t.clip, TRect{x + lo, y + lo, x + lo + pen.width, y + lo + pen.width}, pen.color);
+  Fill(*t.clip, TRect{x + lo, y + lo, x + lo + pen.width, y + lo + pen.width}, pen.color);
 }
 
 // The pen's squares at every point from (x0, y0) to (x1, y1) inclusive, a
 // straight run along one axis within the screen's reach: one rectangle.
 void PlotRun(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const PenInfo& pen) {
   const int32_t lo = -(pen.width - 1) / 2;
-  Fill(t.clip,
+  Fill(*t.clip,
        TRect{static_cast<int32_t>(x0 + lo), static_cast<int32_t>(y0 + lo),
              static_cast<int32_t>(x1 + lo + pen.width), static_cast<int32_t>(y1 + lo + pen.width)},
        pen.color);
@@ -156,7 +165,7 @@ int FillRect(HDC hdc, const TRect* rect, HBRUSH brush) {
   Target t;
   BrushInfo b;
   if (!rect || !Prepare(hdc, &t) || !ResolveBrush(brush, &b)) return 0;
-  if (!b.null) Fill(t.clip, ToScreen(t, *rect), b.color);
+  if (!b.null) Fill(*t.clip, ToScreen(t, *rect), b.color);
   return 1;
 }
 
@@ -164,14 +173,14 @@ int FrameRect(HDC hdc, const TRect* rect, HBRUSH brush) {
   Target t;
   BrushInfo b;
   if (!rect || !Prepare(hdc, &t) || !ResolveBrush(brush, &b)) return 0;
-  if (!b.null && !IsRectEmpty(*rect)) Ring(t.clip, ToScreen(t, *rect), 1, b.color);
+  if (!b.null && !IsRectEmpty(*rect)) Ring(*t.clip, ToScreen(t, *rect), 1, b.color);
   return 1;
 }
 
 BOOL InvertRect(HDC hdc, const TRect* rect) {
   Target t;
   if (!rect || !Prepare(hdc, &t)) return FALSE;
-  RopArea(t.clip, ToScreen(t, *rect), 0x55, 0);
+  RopArea(*t.clip, ToScreen(t, *rect), 0x55, 0);
   return TRUE;
 }
 
@@ -183,7 +192,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   if (UsesPattern(code) && brush.null) return TRUE;  // nothing to paint with
   const uint32_t p = ToPixel(brush.color);
   const TRect r = ToScreen(t, Normalized(x, y, x + w, y + h));
-  RopArea(t.clip, r, code, p);
+  RopArea(*t.clip, r, code, p);
   return TRUE;
 }
 
@@ -205,12 +214,12 @@ BOOL BitBlt(HDC hdc, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, DWO
   const uint32_t p = ToPixel(brush.color);
   const TRect dst = ToScreen(t, Bounds(x, y, w, h));
   if (!needSource) {
-    RopArea(t.clip, dst, code, p);
+    RopArea(*t.clip, dst, code, p);
     return TRUE;
   }
 
   // Read the source before writing: it may be the same screen area.
-  const Region area = t.clip & Region(dst);
+  const Region area = *t.clip & Region(dst);
   std::vector<uint32_t> source;
   std::vector<bool> readable;
   if (needSource) {
@@ -263,7 +272,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
   const int64_t stepX = x0 < x1 ? 1 : -1;
   const int64_t stepY = y0 < y1 ? 1 : -1;
   int64_t err = dx + dy;
-  const TRect reach = t.clip.Box();
+  const TRect reach = t.clip->Box();
   const int64_t lo_x = int64_t{reach.Left} - pen.width, hi_x = int64_t{reach.Right} + pen.width;
   const int64_t lo_y = int64_t{reach.Top} - pen.width, hi_y = int64_t{reach.Bottom} + pen.width;
   // A horizontal or vertical line plots the same pixels when its run is
@@ -312,10 +321,10 @@ BOOL Rectangle(HDC hdc, int l, int t_, int r, int b) {
     inner.Right -= 1;
     inner.Bottom -= 1;
   } else {
-    Ring(t.clip, rect, pen.width, pen.color);
+    Ring(*t.clip, rect, pen.width, pen.color);
     InflateRect(inner, -pen.width, -pen.width);
   }
-  if (!brush.null && !IsRectEmpty(inner)) Fill(t.clip, inner, brush.color);
+  if (!brush.null && !IsRectEmpty(inner)) Fill(*t.clip, inner, brush.color);
   return TRUE;
 }
 
@@ -324,7 +333,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   if (!Prepare(hdc, &t)) return CLR_INVALID;
   const int64_t sx = int64_t{x} + t.origin.X;
   const int64_t sy = int64_t{y} + t.origin.Y;
-  if (!t.clip.Contains(Saturate32(sx), Saturate32(sy))) return CLR_INVALID;
+  if (!t.clip->Contains(Saturate32(sx), Saturate32(sy))) return CLR_INVALID;
   Screen& screen = TheScreen();
   screen.Row(static_cast<int32_t>(sy))[sx] = ToPixel(color);
   const int32_t x0 = static_cast<int32_t>(sx);
@@ -338,7 +347,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   if (!Prepare(hdc, &t)) return CLR_INVALID;
   const int64_t sx = int64_t{x} + t.origin.X;
   const int64_t sy = int64_t{y} + t.origin.Y;
-  if (!t.clip.Contains(Saturate32(sx), Saturate32(sy))) return CLR_INVALID;
+  if (!t.clip->Contains(Saturate32(sx), Saturate32(sy))) return CLR_INVALID;
   return ToColorRef(TheScreen().Row(static_cast<int32_t>(sy))[sx]);
 }
 
@@ -349,7 +358,7 @@ BOOL DrawFocusRect(HDC hdc, const TRect* rect) {
   const TRect r = ToScreen(t, *rect);
   Screen& screen = TheScreen();
   auto dot = [&](int32_t x, int32_t y) {
-    if (((x ^ y) & 1) || !t.clip.Contains(x, y)) return;
+    if (((x ^ y) & 1) || !t.clip->Contains(x, y)) return;
     screen.Row(y)[x] ^= 0x00FFFFFF;
   };
   for (int32_t x = r.Left; x < r.Right; ++x) {
@@ -382,7 +391,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
   const int64_t top = int64_t{yDest} + t.origin.Y;
   const TRect dst{Saturate32(left), Saturate32(top), Saturate32(left + destWidth),
                   Saturate32(top + destHeight)};
-  const Region area = t.clip & Region(dst);
+  const Region area = *t.clip & Region(dst);
   Screen& screen = TheScreen();
   std::vector<int64_t> columns;
   for (const TRect& r : area.Rects()) {

@@ -35,6 +35,7 @@ struct DeviceContext {
   Region visible;        // the system clip, screen coordinates, within the screen
   bool hasClip = false;  // a clip region was selected
   Region clip;           // the selected clip region, screen coordinates
+  Region clipped;        // visible & clip while a clip is selected (SetClip keeps it)
   TPoint viewportOrg;
   TPoint pos;  // current position for LineTo, logical coordinates
   HGDIOBJ brush = nullptr;
@@ -78,7 +79,11 @@ void EnsureStockObjects();
 bool ResolveBrush(HBRUSH brush, BrushInfo* out);
 
 // What a DC may draw on now: its system clip and selected clip, on screen.
-Region EffectiveClip(const DeviceContext& dc);
+// Worked out when the clip changes, so drawing reads it without copying.
+const Region& EffectiveClip(const DeviceContext& dc);
+// Selects a clip region (screen coordinates) into the DC, or none.
+void SetClip(DeviceContext& dc, Region clip);
+void ClearClip(DeviceContext& dc);
 
 // The GDI's own state: device contexts, GDI objects, the stock objects and
 // the system-colour brushes.

@@ -33,6 +33,12 @@ class Region {
   int Kind() const;
   // Disjoint rectangles covering the region, top to bottom, left to right.
   std::vector<TRect> Rects() const;
+  // Calls f(rect) for each rectangle of the region cut to `within`, top to
+  // bottom, left to right; the pieces cover exactly the pixels the region
+  // shares with `within`. Nothing is allocated, so drawing can clip with it
+  // instead of building the intersection.
+  template <class F>
+  void ForEachRectIn(const TRect& within, F f) const;
   // Moves every pixel; coordinates saturate at the 32-bit range.
   void Offset(int32_t dx, int32_t dy);
 
@@ -75,5 +81,22 @@ class Region {
   std::vector<Band> bands_;  // sorted by top, disjoint, no empty bands
   std::vector<int32_t> xs_;  // the edges of every band, band after band, nothing else
 };
+
+template <class F>
+void Region::ForEachRectIn(const TRect& within, F f) const {
+  if (within.Right <= within.Left || within.Bottom <= within.Top) return;
+  // The first band that reaches below the top of `within`.
+  auto band = std::upper_bound(bands_.begin(), bands_.end(), within.Top,
+                               [](int32_t y, const Band& b) { return y < b.bottom; });
+  for (; band != bands_.end() && band->top < within.Bottom; ++band) {
+    const int32_t top = std::max(band->top, within.Top);
+    const int32_t bottom = std::min(band->bottom, within.Bottom);
+    for (const int32_t* x = First(*band); x != Last(*band); x += 2) {
+      if (x[1] <= within.Left) continue;
+      if (x[0] >= within.Right) break;
+      f(TRect{std::max(x[0], within.Left), top, std::min(x[1], within.Right), bottom});
+    }
+  }
+}
 
 }  // namespace os::internal

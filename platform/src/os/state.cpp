@@ -100,11 +100,48 @@ State& S() {
   return *state;
 }
 
+namespace {
+
+// The windows found last, by the low bits of their handles: layout and
+// painting look the same few windows (a window, its parent, its ancestors)
+// up again and again. An entry goes when its window leaves the table.
+struct FoundWindows {
+  static constexpr size_t kSlots = 64;
+  uintptr_t keys[kSlots] = {};
+  Window* windows[kSlots] = {};
+  static size_t Slot(uintptr_t key) { return key % kSlots; }
+};
+
+FoundWindows& Found() {
+  static FoundWindows found;
+  return found;
+}
+
+}  // namespace
+
 Window* Find(HWND h) {
   if (!h) return nullptr;
+  const uintptr_t key = Key(h);
+  FoundWindows& found = Found();
+  const size_t slot = FoundWindows::Slot(key);
+  if (found.keys[slot] == key) return found.windows[slot];
   auto& windows = S().windows;
-  auto it = windows.find(Key(h));
-  return it == windows.end() ? nullptr : it->second.get();
+  auto it = windows.find(key);
+  if (it == windows.end()) return nullptr;
+  found.keys[slot] = key;
+  found.windows[slot] = it->second.get();
+  return it->second.get();
+}
+
+void EraseWindow(HWND h) {
+  const uintptr_t key = Key(h);
+  FoundWindows& found = Found();
+  const size_t slot = FoundWindows::Slot(key);
+  if (found.keys[slot] == key) {
+    found.keys[slot] = 0;
+    found.windows[slot] = nullptr;
+  }
+  S().windows.erase(key);
 }
 
 Window* FindNonDesktop(HWND h) {

@@ -81,6 +81,8 @@ inline bool MatchesWindowFilter(HWND msgWnd, HWND filter) {
 }
 
 Window* Find(HWND h);
+// Takes a window out of the table (the one way a window leaves it).
+void EraseWindow(HWND h);
 // The window unless it is the desktop.
 Window* FindNonDesktop(HWND h);
 bool IsDesktop(const Window* w);

@@ -34,7 +34,7 @@ struct Line {
 // logical origin.
 struct TextTarget {
   DeviceContext* dc = nullptr;
-  Region clip;
+  const Region* clip = nullptr;  // the DC's own, valid while it draws
   TPoint origin;
   std::shared_ptr<SizedFace> face;
 };
@@ -44,7 +44,7 @@ bool PrepareText(HDC hdc, TextTarget* t) {
   if (!t->dc) return false;
   t->face = FaceFor(t->dc->fontInfo);
   if (!t->face) return false;
-  t->clip = EffectiveClip(*t->dc);
+  t->clip = &EffectiveClip(*t->dc);
   t->origin =
       TPoint{t->dc->origin.X + t->dc->viewportOrg.X, t->dc->origin.Y + t->dc->viewportOrg.Y};
   return true;
@@ -69,30 +69,35 @@ inline uint32_t Blend(uint32_t dst, uint32_t color, uint32_t a) {
   return out;
 }
 
-// Fills the part of a screen rectangle inside the clip rectangles.
-void FillClipped(const std::vector<TRect>& clip, const TRect& r, uint32_t pixel) {
+// Where a line may draw: the clip region within a rectangle of the screen.
+struct LineClip {
+  const Region& region;
+  TRect within;
+};
+
+// Fills the part of a screen rectangle inside the clip.
+void FillClipped(const LineClip& clip, const TRect& r, uint32_t pixel) {
+  TRect area;
+  if (!IntersectRect(area, r, clip.within)) return;
   Screen& screen = TheScreen();
-  for (const TRect& c : clip) {
-    TRect part;
-    if (!IntersectRect(part, c, r)) continue;
-    const size_t stride = screen.Stride();
+  const size_t stride = screen.Stride();
+  clip.region.ForEachRectIn(area, [&](const TRect& part) {
     uint32_t* row = screen.Row(part.Top);
     for (int32_t y = part.Top; y < part.Bottom; ++y, row += stride)
       std::fill(row + part.Left, row + part.Right, pixel);
     screen.Changed(part);
-  }
+  });
 }
 
 // Blends a glyph whose bitmap's top-left lies at screen (gx, gy).
-void BlendGlyph(const std::vector<TRect>& clip, const Glyph& g, int64_t gx, int64_t gy,
-                uint32_t pixel) {
+void BlendGlyph(const LineClip& clip, const Glyph& g, int64_t gx, int64_t gy, uint32_t pixel) {
   if (g.coverage.empty()) return;
   const TRect box{Saturate32(gx), Saturate32(gy), Saturate32(gx + g.width),
                   Saturate32(gy + g.rows)};
+  TRect area;
+  if (!IntersectRect(area, box, clip.within)) return;
   Screen& screen = TheScreen();
-  for (const TRect& c : clip) {
-    TRect part;
-    if (!IntersectRect(part, c, box)) continue;
+  clip.region.ForEachRectIn(area, [&](const TRect& part) {
     const int32_t span = part.Right - part.Left;
     for (int32_t y = part.Top; y < part.Bottom; ++y) {
       const uint8_t* src =
@@ -102,7 +107,7 @@ void BlendGlyph(const std::vector<TRect>& clip, const Glyph& g, int64_t gx, int6
         if (const uint32_t a = src[x]) dst[x] = Blend(dst[x], pixel, a);
     }
     screen.Changed(part);
-  }
+  });
 }
 
 // Draws a line with its top-left at logical (left, top): the cell filled with
@@ -118,12 +123,11 @@ void DrawLine(const TextTarget& t, const Line& line, int64_t left, int64_t top,
   // Glyphs may reach outside their cell; a margin of one em around the line
   // is all the clip needs to hold.
   const int64_t margin = int64_t{dc.fontInfo.pixelSize} + 2;
-  Region reach(ScreenRectOf(t, left - margin, top - margin, left + line.width + margin,
-                            top + height + margin));
-  reach &= t.clip;
-  if (extra) reach &= Region(*extra);
-  if (reach.Empty()) return;
-  const std::vector<TRect> clip = reach.Rects();
+  TRect within = ScreenRectOf(t, left - margin, top - margin, left + line.width + margin,
+                              top + height + margin);
+  if (extra && !IntersectRect(within, within, *extra)) return;
+  if (!t.clip->Intersects(within)) return;
+  const LineClip clip{*t.clip, within};
 
   const int64_t sx = left + t.origin.X;
   const int64_t sy = top + t.origin.Y;
@@ -212,7 +216,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const TRect* rect, const c
   const bool hasRect = rect && (options & (ETO_OPAQUE | ETO_CLIPPED));
   if (hasRect) screenRect = ScreenRectOf(t, rect->Left, rect->Top, rect->Right, rect->Bottom);
   if (hasRect && (options & ETO_OPAQUE))
-    FillClipped((t.clip & Region(screenRect)).Rects(), screenRect, ToPixel(dc.bkColor));
+    FillClipped(LineClip{*t.clip, screenRect}, screenRect, ToPixel(dc.bkColor));
   DrawLine(t, line, left, top, hasRect && (options & ETO_CLIPPED) ? &screenRect : nullptr);
   return TRUE;
 }

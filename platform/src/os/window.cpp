@@ -79,7 +79,7 @@ void Free(HWND h) {
     if (other->owner == h) other->owner = nullptr;
   NotifyWindowFreed(h);
   ReleaseDcsOf(h);
-  s.windows.erase(Key(h));
+  EraseWindow(h);
 }
 
 // WM_DESTROY to the window, then to its children (each before its own children).
