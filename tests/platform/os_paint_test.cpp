@@ -93,6 +93,23 @@ TEST_F(OsPainting, ARedrawClassRepaintsItselfWholeButCarriesItsChildren) {
   EXPECT_EQ(UpdateBox(inner), Rect(0, 0, 10, 10));
 }
 
+TEST_F(OsPainting, ClientAreaGainedFromTheFrameIsRepaintedInTheChildrenToo) {
+  // A scroll bar goes away: the strip it covered joins the client area, and
+  // the child under it must paint there, not keep the scroll bar's pixels.
+  HWND parent = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+  HWND w = Child(parent, 0, 0, 100, 60, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL);
+  HWND inner = Child(w, 0, 0, 100, 40);  // reaches under the scroll bar
+  os::ProcessMessages();
+  TRect client;
+  GetClientRect(w, &client);
+  ASSERT_LT(client.Right, 100);
+
+  SetWindowLong(w, GWL_STYLE, GetWindowLong(w, GWL_STYLE) & ~WS_VSCROLL);
+  SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  EXPECT_EQ(UpdateBox(w), Rect(client.Right, 0, 100, 60));
+  EXPECT_EQ(UpdateBox(inner), Rect(client.Right, 0, 100, 40));
+}
+
 TEST_F(OsPainting, MovingAndHidingExposeWhatWasBeneath) {
   HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
   HWND below = Child(top, 0, 0, 100, 100);

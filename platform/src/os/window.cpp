@@ -253,8 +253,10 @@ void RepaintAfterChange(HWND h, const Before& before, UINT flags) {
     Region strips = Region(TRect{0, 0, w->client.Width(), w->client.Height()}) -
                     Region(TRect{0, 0, before.client.Width(), before.client.Height()});
     if (!strips.Empty()) {
+      // What the client area gains was frame (a scroll bar, say) or off
+      // screen: no pixel there belongs to the window's children either.
       strips.Offset(ClientOrigin(w).X, ClientOrigin(w).Y);
-      ThePainter().invalidate(w, strips, true, ChildMode::Default);
+      ThePainter().invalidate(w, strips, true, ChildMode::All);
     }
   }
 }
