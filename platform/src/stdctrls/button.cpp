@@ -112,8 +112,7 @@ void TButton::CMDialogKey(TMessage& m) {
   const WPARAM key = m.WParam;
   const bool alt = (m.LParam & (LPARAM{1} << 29)) != 0 || KeyHeld(VK_MENU);
   const bool plain = !alt && !KeyHeld(VK_SHIFT) && !KeyHeld(VK_CONTROL);
-  if (((key == VK_RETURN && FActive) || (key == VK_ESCAPE && FCancel)) && plain &&
-      CanFocus()) {
+  if (((key == VK_RETURN && FActive) || (key == VK_ESCAPE && FCancel)) && plain && CanFocus()) {
     Click();
     m.Result = 1;
     return;
