@@ -51,7 +51,6 @@ class TControlScrollBar : public TPersistent {
 
  private:
   friend class TScrollingWinControl;
-  void CalcAutoRange();
   void DoSetRange(int32_t v);
   void Update();
 
@@ -91,14 +90,32 @@ class TScrollingWinControl : public TWinControl {
   void WMHScroll(TMessage& message);
   void WMVScroll(TMessage& message);
   void WMSize(TMessage& message);
+  // Measures the children again and sizes both ranges to them.
   void CalcAutoRange();
 
  private:
+  // The children's extent along each bar (without the bar's margin), as
+  // measured at the positions the bars had then. It stays valid until a
+  // child is added, removed, moved, resized, shown, hidden or aligned.
+  struct TChildExtent {
+    int64_t Horz = 0;
+    int64_t Vert = 0;
+    int32_t HorzPosition = 0;
+    int32_t VertPosition = 0;
+    bool Valid = false;
+  };
+  bool ChildExtentValid() const;
+  void MeasureChildren();
+  int32_t AutoRange(const TControlScrollBar* bar) const;
+
   TControlScrollBar* FHorzScrollBar;
   TControlScrollBar* FVertScrollBar;
   bool FAutoScroll = true;
   bool FUpdatingScrollBars = false;
   int FAutoRangeCount = 0;
+  // Set when a resize realigned the pane without moving any child.
+  bool FResizeKeptChildren = false;
+  TChildExtent FChildExtent;
   friend class TControlScrollBar;
 };
 

@@ -80,29 +80,6 @@ void TControlScrollBar::SetVisible(bool v) {
   FControl->UpdateScrollBars();
 }
 
-// The extent of the children along the bar: the far edge of the controls
-// placed from the near side, plus the width of those aligned to the far side.
-void TControlScrollBar::CalcAutoRange() {
-  int64_t range = 0;
-  int64_t margin = 0;
-  for (int i = 0; i < FControl->ControlCount(); ++i) {
-    TControl* c = FControl->Controls(i);
-    if (!c->Visible() && !c->ComponentState().Contains(csDesigning)) continue;
-    if (FKind == sbHorizontal) {
-      if (c->Align() == alNone || c->Align() == alLeft)
-        range = std::max<int64_t>(range, int64_t{FPosition} + c->Left() + c->Width());
-      else if (c->Align() == alRight)
-        margin += c->Width();
-    } else {
-      if (c->Align() == alNone || c->Align() == alTop)
-        range = std::max<int64_t>(range, int64_t{FPosition} + c->Top() + c->Height());
-      else if (c->Align() == alBottom)
-        margin += c->Height();
-    }
-  }
-  DoSetRange(static_cast<int32_t>(std::min<int64_t>(range + margin + FMargin, INT32_MAX)));
-}
-
 // Shows the window's bar while there is something to scroll, and gives it
 // the range, the page and the position.
 void TControlScrollBar::Update() {
@@ -216,10 +193,49 @@ void TScrollingWinControl::ScrollBy(int32_t dx, int32_t dy) {
   Invalidate();
 }
 
+// The extent of the children along each bar: the far edge of the controls
+// placed from the near side, plus the size of those aligned to the far side.
+// The near edges count from the unscrolled origin, so the extent does not
+// change when the content scrolls.
+void TScrollingWinControl::MeasureChildren() {
+  const int32_t horzPosition = FHorzScrollBar->FPosition;
+  const int32_t vertPosition = FVertScrollBar->FPosition;
+  int64_t right = 0, rightMargin = 0, bottom = 0, bottomMargin = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!c->Visible() && !c->ComponentState().Contains(csDesigning)) continue;
+    const TAlign align = c->Align();
+    if (align == alNone || align == alLeft)
+      right = std::max<int64_t>(right, int64_t{horzPosition} + c->Left() + c->Width());
+    else if (align == alRight)
+      rightMargin += c->Width();
+    if (align == alNone || align == alTop)
+      bottom = std::max<int64_t>(bottom, int64_t{vertPosition} + c->Top() + c->Height());
+    else if (align == alBottom)
+      bottomMargin += c->Height();
+  }
+  FChildExtent = {right + rightMargin, bottom + bottomMargin, horzPosition, vertPosition, true};
+}
+
+bool TScrollingWinControl::ChildExtentValid() const {
+  return FChildExtent.Valid && FChildExtent.HorzPosition == FHorzScrollBar->FPosition &&
+         FChildExtent.VertPosition == FVertScrollBar->FPosition;
+}
+
+int32_t TScrollingWinControl::AutoRange(const TControlScrollBar* bar) const {
+  const int64_t extent = bar->FKind == sbHorizontal ? FChildExtent.Horz : FChildExtent.Vert;
+  return static_cast<int32_t>(std::min<int64_t>(extent + bar->FMargin, INT32_MAX));
+}
+
 void TScrollingWinControl::CalcAutoRange() {
+  FChildExtent.Valid = false;
   if (FAutoRangeCount > 0 || !FAutoScroll) return;
-  FHorzScrollBar->CalcAutoRange();
-  FVertScrollBar->CalcAutoRange();
+  // Each range takes effect before the next is measured: setting the first
+  // can move the content along the other axis.
+  MeasureChildren();
+  FHorzScrollBar->DoSetRange(AutoRange(FHorzScrollBar));
+  if (!ChildExtentValid()) MeasureChildren();
+  FVertScrollBar->DoSetRange(AutoRange(FVertScrollBar));
 }
 
 void TScrollingWinControl::UpdateScrollBars() {
@@ -240,12 +256,24 @@ void TScrollingWinControl::Loaded() {
 }
 
 void TScrollingWinControl::CreateWnd() {
+  // Without a window the children were not followed.
+  FChildExtent.Valid = false;
   TWinControl::CreateWnd();
   UpdateScrollBars();
 }
 
 void TScrollingWinControl::AlignControls(TControl* control, TRect& rect) {
-  CalcAutoRange();
+  // A resize realigns the whole control; when no child is aligned and no
+  // child change waits for this arrangement, the children stay where they
+  // are and their extent still holds.
+  bool keepsChildren =
+      FAutoRangeCount > 0 && !control && !FControlState.Contains(csAlignmentNeeded);
+  for (int i = 0; keepsChildren && i < ControlCount(); ++i)
+    if (Controls(i)->Align() != alNone) keepsChildren = false;
+  if (keepsChildren)
+    FResizeKeptChildren = true;
+  else
+    CalcAutoRange();
   TWinControl::AlignControls(control, rect);
 }
 
@@ -266,8 +294,17 @@ void TScrollingWinControl::WMVScroll(TMessage& m) {
 void TScrollingWinControl::WMSize(TMessage& m) {
   {
     ++FAutoRangeCount;
+    FResizeKeptChildren = false;
     Finally done{[this] { --FAutoRangeCount; }};
     TWinControl::Dispatch(m);
+  }
+  // When the children kept their places, the ranges still match them and
+  // one pass over the bars settles them for the new size.
+  if (FAutoScroll && FResizeKeptChildren && ChildExtentValid() &&
+      FHorzScrollBar->FRange == AutoRange(FHorzScrollBar) &&
+      FVertScrollBar->FRange == AutoRange(FVertScrollBar)) {
+    UpdateScrollBars();
+    return;
   }
   CalcAutoRange();
   UpdateScrollBars();
