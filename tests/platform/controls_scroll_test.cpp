@@ -200,4 +200,43 @@ TEST_F(ControlsScroll, ResizingSettlesRangesPositionsAndBarsAtEveryStep) {
   }
 }
 
+// Children added and removed one at a time, in the box's scrolled
+// coordinates: the ranges follow each change, including the removal of the
+// child that reached the far edge and of children aligned to the far side.
+TEST_F(ControlsScroll, RangesFollowChildrenAddedAndRemoved) {
+  box->HorzScrollBar()->SetPosition(10);
+  ASSERT_EQ(child->Left(), -10);
+  auto add = [this](int l, int t, int w, int h, TAlign align = alNone, bool visible = true) {
+    auto* c = new TProbe(form);
+    c->SetBounds(l, t, w, h);
+    c->SetAlign(align);
+    c->SetVisible(visible);
+    c->SetParent(box);
+    return c;
+  };
+  TProbe *a = nullptr, *b = nullptr, *hidden = nullptr, *d = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    int32_t horz, vert;
+  } steps[] = {
+      {"a wide child", [&] { a = add(0, 0, 600, 50); }, 610, 400},
+      {"one aligned to the right", [&] { b = add(0, 0, 30, 10, alRight); }, 640, 400},
+      {"a hidden one", [&] { hidden = add(0, 0, 50, 900, alNone, false); }, 640, 400},
+      {"the widest gone", [&] { a->Free(); }, 530, 400},
+      {"a low one", [&] { d = add(0, 300, 20, 200); }, 530, 500},
+      {"the right-aligned one taken out", [&] { b->SetParent(nullptr); }, 500, 500},
+      {"the first child gone", [&] { child->Free(); }, 30, 500},
+      {"the hidden one shown", [&] { hidden->SetVisible(true); }, 60, 900},
+      {"one that reaches no edge gone", [&] { d->Free(); }, 60, 900},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.run();
+    EXPECT_EQ(box->HorzScrollBar()->Range(), s.horz);
+    EXPECT_EQ(box->VertScrollBar()->Range(), s.vert);
+  }
+  b->Free();
+}
+
 }  // namespace

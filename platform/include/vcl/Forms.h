@@ -94,19 +94,29 @@ class TScrollingWinControl : public TWinControl {
   void CalcAutoRange();
 
  private:
-  // The children's extent along each bar (without the bar's margin), as
-  // measured at the positions the bars had then. It stays valid until a
-  // child is added, removed, moved, resized, shown, hidden or aligned.
+  // The children's extent along each bar (without the bar's margin): the far
+  // edge of the children placed from the near side, and the total size of
+  // those aligned to the far side, as measured at the positions the bars had
+  // then. It stays valid until a child is moved, resized, shown, hidden or
+  // aligned; a child added or removed is added or taken out.
   struct TChildExtent {
-    int64_t Horz = 0;
-    int64_t Vert = 0;
+    int64_t Right = 0;
+    int64_t RightAligned = 0;
+    int64_t Bottom = 0;
+    int64_t BottomAligned = 0;
     int32_t HorzPosition = 0;
     int32_t VertPosition = 0;
     bool Valid = false;
   };
   bool ChildExtentValid() const;
+  bool ChildExtentFollowed() const;
   void MeasureChildren();
+  void AddToExtent(TControl* control);
+  bool TakeFromExtent(TControl* control);
+  void ChildListChanged(TControl* control, bool inserted);
+  void ChildChanged(TControl* control, bool inserted);
   int32_t AutoRange(const TControlScrollBar* bar) const;
+  void ApplyAutoRange();
 
   TControlScrollBar* FHorzScrollBar;
   TControlScrollBar* FVertScrollBar;
@@ -115,6 +125,11 @@ class TScrollingWinControl : public TWinControl {
   int FAutoRangeCount = 0;
   // Set when a resize realigned the pane without moving any child.
   bool FResizeKeptChildren = false;
+  // Set when a removed child was taken out of the extent, for the
+  // arrangement that follows the removal.
+  bool FRemovalTaken = false;
+  // The child being inserted until its share joins the extent.
+  TControl* FInsertedChild = nullptr;
   TChildExtent FChildExtent;
   friend class TControlScrollBar;
 };

@@ -198,23 +198,49 @@ void TScrollingWinControl::ScrollBy(int32_t dx, int32_t dy) {
 // The near edges count from the unscrolled origin, so the extent does not
 // change when the content scrolls.
 void TScrollingWinControl::MeasureChildren() {
-  const int32_t horzPosition = FHorzScrollBar->FPosition;
-  const int32_t vertPosition = FVertScrollBar->FPosition;
-  int64_t right = 0, rightMargin = 0, bottom = 0, bottomMargin = 0;
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* c = Controls(i);
-    if (!c->Visible() && !c->ComponentState().Contains(csDesigning)) continue;
-    const TAlign align = c->Align();
-    if (align == alNone || align == alLeft)
-      right = std::max<int64_t>(right, int64_t{horzPosition} + c->Left() + c->Width());
-    else if (align == alRight)
-      rightMargin += c->Width();
-    if (align == alNone || align == alTop)
-      bottom = std::max<int64_t>(bottom, int64_t{vertPosition} + c->Top() + c->Height());
-    else if (align == alBottom)
-      bottomMargin += c->Height();
-  }
-  FChildExtent = {right + rightMargin, bottom + bottomMargin, horzPosition, vertPosition, true};
+  FChildExtent = {};
+  FChildExtent.HorzPosition = FHorzScrollBar->FPosition;
+  FChildExtent.VertPosition = FVertScrollBar->FPosition;
+  FChildExtent.Valid = true;
+  FInsertedChild = nullptr;
+  for (int i = 0; i < ControlCount(); ++i) AddToExtent(Controls(i));
+}
+
+namespace {
+bool CountsInExtent(const TControl* c) {
+  return c->Visible() || c->ComponentState().Contains(csDesigning);
+}
+}  // namespace
+
+void TScrollingWinControl::AddToExtent(TControl* c) {
+  if (!CountsInExtent(c)) return;
+  TChildExtent& e = FChildExtent;
+  const TAlign align = c->Align();
+  if (align == alNone || align == alLeft)
+    e.Right = std::max<int64_t>(e.Right, int64_t{e.HorzPosition} + c->Left() + c->Width());
+  else if (align == alRight)
+    e.RightAligned += c->Width();
+  if (align == alNone || align == alTop)
+    e.Bottom = std::max<int64_t>(e.Bottom, int64_t{e.VertPosition} + c->Top() + c->Height());
+  else if (align == alBottom)
+    e.BottomAligned += c->Height();
+}
+
+// Takes a child's share out of the extent; false when the child reached the
+// far edge, which only measuring the others again can find.
+bool TScrollingWinControl::TakeFromExtent(TControl* c) {
+  if (!CountsInExtent(c)) return true;
+  TChildExtent& e = FChildExtent;
+  const TAlign align = c->Align();
+  if ((align == alNone || align == alLeft) &&
+      int64_t{e.HorzPosition} + c->Left() + c->Width() >= e.Right)
+    return false;
+  if ((align == alNone || align == alTop) &&
+      int64_t{e.VertPosition} + c->Top() + c->Height() >= e.Bottom)
+    return false;
+  if (align == alRight) e.RightAligned -= c->Width();
+  if (align == alBottom) e.BottomAligned -= c->Height();
+  return true;
 }
 
 bool TScrollingWinControl::ChildExtentValid() const {
@@ -222,20 +248,59 @@ bool TScrollingWinControl::ChildExtentValid() const {
          FChildExtent.VertPosition == FVertScrollBar->FPosition;
 }
 
+// The children's changes reach the extent through their arrangement, which
+// runs only while the window exists and before destruction; a change made
+// in a batch waits for the arrangement that ends it.
+bool TScrollingWinControl::ChildExtentFollowed() const {
+  return ChildExtentValid() && HandleAllocated() && !FComponentState.Contains(csDestroying) &&
+         !FControlState.Contains(csAlignmentNeeded);
+}
+
 int32_t TScrollingWinControl::AutoRange(const TControlScrollBar* bar) const {
-  const int64_t extent = bar->FKind == sbHorizontal ? FChildExtent.Horz : FChildExtent.Vert;
+  const TChildExtent& e = FChildExtent;
+  const int64_t extent =
+      bar->FKind == sbHorizontal ? e.Right + e.RightAligned : e.Bottom + e.BottomAligned;
   return static_cast<int32_t>(std::min<int64_t>(extent + bar->FMargin, INT32_MAX));
+}
+
+// Sizes both ranges to the children, measuring them only when the extent
+// does not hold. Each range takes effect before the next is read: setting
+// the first can move the content along the other axis.
+void TScrollingWinControl::ApplyAutoRange() {
+  if (FAutoRangeCount > 0 || !FAutoScroll) return;
+  if (!ChildExtentValid()) MeasureChildren();
+  FHorzScrollBar->DoSetRange(AutoRange(FHorzScrollBar));
+  if (!ChildExtentValid()) MeasureChildren();
+  FVertScrollBar->DoSetRange(AutoRange(FVertScrollBar));
 }
 
 void TScrollingWinControl::CalcAutoRange() {
   FChildExtent.Valid = false;
-  if (FAutoRangeCount > 0 || !FAutoScroll) return;
-  // Each range takes effect before the next is measured: setting the first
-  // can move the content along the other axis.
-  MeasureChildren();
-  FHorzScrollBar->DoSetRange(AutoRange(FHorzScrollBar));
-  if (!ChildExtentValid()) MeasureChildren();
-  FVertScrollBar->DoSetRange(AutoRange(FVertScrollBar));
+  ApplyAutoRange();
+}
+
+// A child joins the list (its share joins the extent when the insertion is
+// announced) or has left it (its share is taken out at once).
+void TScrollingWinControl::ChildListChanged(TControl* control, bool inserted) {
+  if (inserted) {
+    FInsertedChild = control;
+    return;
+  }
+  if (FInsertedChild == control) FInsertedChild = nullptr;
+  FRemovalTaken = FAlignLevel == 0 && ChildExtentFollowed() && TakeFromExtent(control);
+  if (!FRemovalTaken) FChildExtent.Valid = false;
+}
+
+// The end of an insertion or the start of a removal.
+void TScrollingWinControl::ChildChanged(TControl* control, bool inserted) {
+  if (inserted && FInsertedChild == control) {
+    FInsertedChild = nullptr;
+    if (FAlignLevel == 0 && ChildExtentFollowed())
+      AddToExtent(control);
+    else
+      FChildExtent.Valid = false;
+  }
+  if (!HandleAllocated() || FComponentState.Contains(csDestroying)) FChildExtent.Valid = false;
 }
 
 void TScrollingWinControl::UpdateScrollBars() {
@@ -263,18 +328,30 @@ void TScrollingWinControl::CreateWnd() {
 }
 
 void TScrollingWinControl::AlignControls(TControl* control, TRect& rect) {
-  // A resize realigns the whole control; when no child is aligned and no
-  // child change waits for this arrangement, the children stay where they
-  // are and their extent still holds.
-  bool keepsChildren =
-      FAutoRangeCount > 0 && !control && !FControlState.Contains(csAlignmentNeeded);
-  for (int i = 0; keepsChildren && i < ControlCount(); ++i)
-    if (Controls(i)->Align() != alNone) keepsChildren = false;
-  if (keepsChildren)
+  bool anyAligned = false;
+  for (int i = 0; !anyAligned && i < ControlCount(); ++i)
+    anyAligned = Controls(i)->Align() != alNone;
+  const bool removalTaken = FRemovalTaken;
+  FRemovalTaken = false;
+  if (control && control == FInsertedChild && ChildExtentFollowed()) {
+    // A child just inserted: its share joins the extent.
+    FInsertedChild = nullptr;
+    AddToExtent(control);
+    ApplyAutoRange();
+  } else if (!control && removalTaken && ChildExtentFollowed()) {
+    // The arrangement after a removal whose share was already taken out.
+    ApplyAutoRange();
+  } else if (FAutoRangeCount > 0 && !control && !anyAligned &&
+             !FControlState.Contains(csAlignmentNeeded)) {
+    // A resize with no child aligned and no child change waiting for this
+    // arrangement: the children stay where they are.
     FResizeKeptChildren = true;
-  else
+  } else {
     CalcAutoRange();
+  }
   TWinControl::AlignControls(control, rect);
+  // Aligned children may have moved after they were measured.
+  if (anyAligned) FChildExtent.Valid = false;
 }
 
 void TScrollingWinControl::WMHScroll(TMessage& m) {
@@ -321,7 +398,15 @@ void TScrollingWinControl::Dispatch(TMessage& m) {
     case WM_SIZE:
       WMSize(m);
       break;
+    case CM_CONTROLLISTCHANGE:
+      TWinControl::Dispatch(m);
+      ChildListChanged(reinterpret_cast<TControl*>(m.WParam), m.LParam != 0);
+      break;
     case CM_CONTROLCHANGE:
+      TWinControl::Dispatch(m);
+      ChildChanged(reinterpret_cast<TControl*>(m.WParam), m.LParam != 0);
+      if (FAlignLevel == 0 && !FComponentState.Contains(csLoading)) ApplyAutoRange();
+      break;
     case CM_VISIBLECHANGED:
       TWinControl::Dispatch(m);
       // While the children are read or arranged in a batch, the ranges wait
