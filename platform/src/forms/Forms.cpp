@@ -405,12 +405,12 @@ void TScrollingWinControl::Dispatch(TMessage& m) {
     case CM_CONTROLCHANGE:
       TWinControl::Dispatch(m);
       ChildChanged(reinterpret_cast<TControl*>(m.WParam), m.LParam != 0);
+      // While the children are read or arranged in a batch, the ranges wait
+      // for the arrangement that ends it (or for Loaded).
       if (FAlignLevel == 0 && !FComponentState.Contains(csLoading)) ApplyAutoRange();
       break;
     case CM_VISIBLECHANGED:
       TWinControl::Dispatch(m);
-      // While the children are read or arranged in a batch, the ranges wait
-      // for the arrangement that ends it (or for Loaded).
       if (FAlignLevel == 0 && !FComponentState.Contains(csLoading)) CalcAutoRange();
       break;
     default:
