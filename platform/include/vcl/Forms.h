@@ -51,7 +51,6 @@ class TControlScrollBar : public TPersistent {
 
  private:
   friend class TScrollingWinControl;
-  void CalcAutoRange();
   void DoSetRange(int32_t v);
   void Update();
 
@@ -91,14 +90,47 @@ class TScrollingWinControl : public TWinControl {
   void WMHScroll(TMessage& message);
   void WMVScroll(TMessage& message);
   void WMSize(TMessage& message);
+  // Measures the children again and sizes both ranges to them.
   void CalcAutoRange();
 
  private:
+  // The children's extent along each bar (without the bar's margin): the far
+  // edge of the children placed from the near side, and the total size of
+  // those aligned to the far side, as measured at the positions the bars had
+  // then. It stays valid until a child is moved, resized, shown, hidden or
+  // aligned; a child added or removed is added or taken out.
+  struct TChildExtent {
+    int64_t Right = 0;
+    int64_t RightAligned = 0;
+    int64_t Bottom = 0;
+    int64_t BottomAligned = 0;
+    int32_t HorzPosition = 0;
+    int32_t VertPosition = 0;
+    bool Valid = false;
+  };
+  bool ChildExtentValid() const;
+  bool ChildExtentFollowed() const;
+  void MeasureChildren();
+  void AddToExtent(TControl* control);
+  bool TakeFromExtent(TControl* control);
+  void ChildListChanged(TControl* control, bool inserted);
+  void ChildChanged(TControl* control, bool inserted);
+  int32_t AutoRange(const TControlScrollBar* bar) const;
+  void ApplyAutoRange();
+
   TControlScrollBar* FHorzScrollBar;
   TControlScrollBar* FVertScrollBar;
   bool FAutoScroll = true;
   bool FUpdatingScrollBars = false;
   int FAutoRangeCount = 0;
+  // Set when a resize realigned the pane without moving any child.
+  bool FResizeKeptChildren = false;
+  // Set when a removed child was taken out of the extent, for the
+  // arrangement that follows the removal.
+  bool FRemovalTaken = false;
+  // The child being inserted until its share joins the extent.
+  TControl* FInsertedChild = nullptr;
+  TChildExtent FChildExtent;
   friend class TControlScrollBar;
 };
 

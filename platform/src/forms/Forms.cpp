@@ -80,29 +80,6 @@ void TControlScrollBar::SetVisible(bool v) {
   FControl->UpdateScrollBars();
 }
 
-// The extent of the children along the bar: the far edge of the controls
-// placed from the near side, plus the width of those aligned to the far side.
-void TControlScrollBar::CalcAutoRange() {
-  int64_t range = 0;
-  int64_t margin = 0;
-  for (int i = 0; i < FControl->ControlCount(); ++i) {
-    TControl* c = FControl->Controls(i);
-    if (!c->Visible() && !c->ComponentState().Contains(csDesigning)) continue;
-    if (FKind == sbHorizontal) {
-      if (c->Align() == alNone || c->Align() == alLeft)
-        range = std::max<int64_t>(range, int64_t{FPosition} + c->Left() + c->Width());
-      else if (c->Align() == alRight)
-        margin += c->Width();
-    } else {
-      if (c->Align() == alNone || c->Align() == alTop)
-        range = std::max<int64_t>(range, int64_t{FPosition} + c->Top() + c->Height());
-      else if (c->Align() == alBottom)
-        margin += c->Height();
-    }
-  }
-  DoSetRange(static_cast<int32_t>(std::min<int64_t>(range + margin + FMargin, INT32_MAX)));
-}
-
 // Shows the window's bar while there is something to scroll, and gives it
 // the range, the page and the position.
 void TControlScrollBar::Update() {
@@ -216,10 +193,114 @@ void TScrollingWinControl::ScrollBy(int32_t dx, int32_t dy) {
   Invalidate();
 }
 
-void TScrollingWinControl::CalcAutoRange() {
+// The extent of the children along each bar: the far edge of the controls
+// placed from the near side, plus the size of those aligned to the far side.
+// The near edges count from the unscrolled origin, so the extent does not
+// change when the content scrolls.
+void TScrollingWinControl::MeasureChildren() {
+  FChildExtent = {};
+  FChildExtent.HorzPosition = FHorzScrollBar->FPosition;
+  FChildExtent.VertPosition = FVertScrollBar->FPosition;
+  FChildExtent.Valid = true;
+  FInsertedChild = nullptr;
+  for (int i = 0; i < ControlCount(); ++i) AddToExtent(Controls(i));
+}
+
+namespace {
+bool CountsInExtent(const TControl* c) {
+  return c->Visible() || c->ComponentState().Contains(csDesigning);
+}
+}  // namespace
+
+void TScrollingWinControl::AddToExtent(TControl* c) {
+  if (!CountsInExtent(c)) return;
+  TChildExtent& e = FChildExtent;
+  const TAlign align = c->Align();
+  if (align == alNone || align == alLeft)
+    e.Right = std::max<int64_t>(e.Right, int64_t{e.HorzPosition} + c->Left() + c->Width());
+  else if (align == alRight)
+    e.RightAligned += c->Width();
+  if (align == alNone || align == alTop)
+    e.Bottom = std::max<int64_t>(e.Bottom, int64_t{e.VertPosition} + c->Top() + c->Height());
+  else if (align == alBottom)
+    e.BottomAligned += c->Height();
+}
+
+// Takes a child's share out of the extent; false when the child reached the
+// far edge, which only measuring the others again can find.
+bool TScrollingWinControl::TakeFromExtent(TControl* c) {
+  if (!CountsInExtent(c)) return true;
+  TChildExtent& e = FChildExtent;
+  const TAlign align = c->Align();
+  if ((align == alNone || align == alLeft) &&
+      int64_t{e.HorzPosition} + c->Left() + c->Width() >= e.Right)
+    return false;
+  if ((align == alNone || align == alTop) &&
+      int64_t{e.VertPosition} + c->Top() + c->Height() >= e.Bottom)
+    return false;
+  if (align == alRight) e.RightAligned -= c->Width();
+  if (align == alBottom) e.BottomAligned -= c->Height();
+  return true;
+}
+
+bool TScrollingWinControl::ChildExtentValid() const {
+  return FChildExtent.Valid && FChildExtent.HorzPosition == FHorzScrollBar->FPosition &&
+         FChildExtent.VertPosition == FVertScrollBar->FPosition;
+}
+
+// The children's changes reach the extent through their arrangement, which
+// runs only while the window exists and before destruction; a change made
+// in a batch waits for the arrangement that ends it.
+bool TScrollingWinControl::ChildExtentFollowed() const {
+  return ChildExtentValid() && HandleAllocated() && !FComponentState.Contains(csDestroying) &&
+         !FControlState.Contains(csAlignmentNeeded);
+}
+
+int32_t TScrollingWinControl::AutoRange(const TControlScrollBar* bar) const {
+  const TChildExtent& e = FChildExtent;
+  const int64_t extent =
+      bar->FKind == sbHorizontal ? e.Right + e.RightAligned : e.Bottom + e.BottomAligned;
+  return static_cast<int32_t>(std::min<int64_t>(extent + bar->FMargin, INT32_MAX));
+}
+
+// Sizes both ranges to the children, measuring them only when the extent
+// does not hold. Each range takes effect before the next is read: setting
+// the first can move the content along the other axis.
+void TScrollingWinControl::ApplyAutoRange() {
   if (FAutoRangeCount > 0 || !FAutoScroll) return;
-  FHorzScrollBar->CalcAutoRange();
-  FVertScrollBar->CalcAutoRange();
+  if (!ChildExtentValid()) MeasureChildren();
+  FHorzScrollBar->DoSetRange(AutoRange(FHorzScrollBar));
+  if (!ChildExtentValid()) MeasureChildren();
+  FVertScrollBar->DoSetRange(AutoRange(FVertScrollBar));
+}
+
+void TScrollingWinControl::CalcAutoRange() {
+  FChildExtent.Valid = false;
+  ApplyAutoRange();
+}
+
+// A child joins the list (its share joins the extent when the insertion is
+// announced) or has left it (its share is taken out at once).
+void TScrollingWinControl::ChildListChanged(TControl* control, bool inserted) {
+  if (inserted) {
+    FInsertedChild = control;
+    return;
+  }
+  if (FInsertedChild == control) FInsertedChild = nullptr;
+  FRemovalTaken = FAlignLevel == 0 && ChildExtentFollowed() && TakeFromExtent(control);
+  if (!FRemovalTaken) FChildExtent.Valid = false;
+}
+
+// The end of an insertion or the start of a removal.
+void TScrollingWinControl::ChildChanged(TControl* control, bool inserted) {
+  if (inserted && FInsertedChild == control) {
+    FInsertedChild = nullptr;
+    if (FAlignLevel == 0 && ChildExtentFollowed())
+      AddToExtent(control);
+    else
+      FChildExtent.Valid = false;
+  }
+  if (!HandleAllocated() || FComponentState.Contains(csDestroying)) FChildExtent.Valid = false;
 }
 
 void TScrollingWinControl::UpdateScrollBars() {
@@ -240,13 +321,37 @@ void TScrollingWinControl::Loaded() {
 }
 
 void TScrollingWinControl::CreateWnd() {
+  // Without a window the children were not followed.
+  FChildExtent.Valid = false;
   TWinControl::CreateWnd();
   UpdateScrollBars();
 }
 
 void TScrollingWinControl::AlignControls(TControl* control, TRect& rect) {
-  CalcAutoRange();
+  bool anyAligned = false;
+  for (int i = 0; !anyAligned && i < ControlCount(); ++i)
+    anyAligned = Controls(i)->Align() != alNone;
+  const bool removalTaken = FRemovalTaken;
+  FRemovalTaken = false;
+  if (control && control == FInsertedChild && ChildExtentFollowed()) {
+    // A child just inserted: its share joins the extent.
+    FInsertedChild = nullptr;
+    AddToExtent(control);
+    ApplyAutoRange();
+  } else if (!control && removalTaken && ChildExtentFollowed()) {
+    // The arrangement after a removal whose share was already taken out.
+    ApplyAutoRange();
+  } else if (FAutoRangeCount > 0 && !control && !anyAligned &&
+             !FControlState.Contains(csAlignmentNeeded)) {
+    // A resize with no child aligned and no child change waiting for this
+    // arrangement: the children stay where they are.
+    FResizeKeptChildren = true;
+  } else {
+    CalcAutoRange();
+  }
   TWinControl::AlignControls(control, rect);
+  // Aligned children may have moved after they were measured.
+  if (anyAligned) FChildExtent.Valid = false;
 }
 
 void TScrollingWinControl::WMHScroll(TMessage& m) {
@@ -266,8 +371,17 @@ void TScrollingWinControl::WMVScroll(TMessage& m) {
 void TScrollingWinControl::WMSize(TMessage& m) {
   {
     ++FAutoRangeCount;
+    FResizeKeptChildren = false;
     Finally done{[this] { --FAutoRangeCount; }};
     TWinControl::Dispatch(m);
+  }
+  // When the children kept their places, the ranges still match them and
+  // one pass over the bars settles them for the new size.
+  if (FAutoScroll && FResizeKeptChildren && ChildExtentValid() &&
+      FHorzScrollBar->FRange == AutoRange(FHorzScrollBar) &&
+      FVertScrollBar->FRange == AutoRange(FVertScrollBar)) {
+    UpdateScrollBars();
+    return;
   }
   CalcAutoRange();
   UpdateScrollBars();
@@ -284,11 +398,19 @@ void TScrollingWinControl::Dispatch(TMessage& m) {
     case WM_SIZE:
       WMSize(m);
       break;
-    case CM_CONTROLCHANGE:
-    case CM_VISIBLECHANGED:
+    case CM_CONTROLLISTCHANGE:
       TWinControl::Dispatch(m);
+      ChildListChanged(reinterpret_cast<TControl*>(m.WParam), m.LParam != 0);
+      break;
+    case CM_CONTROLCHANGE:
+      TWinControl::Dispatch(m);
+      ChildChanged(reinterpret_cast<TControl*>(m.WParam), m.LParam != 0);
       // While the children are read or arranged in a batch, the ranges wait
       // for the arrangement that ends it (or for Loaded).
+      if (FAlignLevel == 0 && !FComponentState.Contains(csLoading)) ApplyAutoRange();
+      break;
+    case CM_VISIBLECHANGED:
+      TWinControl::Dispatch(m);
       if (FAlignLevel == 0 && !FComponentState.Contains(csLoading)) CalcAutoRange();
       break;
     default:
