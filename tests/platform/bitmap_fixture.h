@@ -17,7 +17,7 @@ inline void Put32(std::string& s, size_t at, uint32_t v) {
   for (size_t i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-struct BmpSpec {
+struct BmpShape {
   int bits = 24;
   int width = 3;
   int height = 2;                 // negative: rows stored top down
@@ -27,41 +27,41 @@ struct BmpSpec {
 
 // A bitmap file; value(x, y) (y from the top) is a palette index for 1, 4
 // and 8 bits, else the colour 0xRRGGBB.
-inline std::string MakeBmp(const BmpSpec& spec, const std::function<uint32_t(int, int)>& value) {
-  const int rows = spec.height < 0 ? -spec.height : spec.height;
+inline std::string MakeBmp(const BmpShape& shape, const std::function<uint32_t(int, int)>& value) {
+  const int rows = shape.height < 0 ? -shape.height : shape.height;
   const size_t stride =
-      (static_cast<size_t>(spec.width) * static_cast<size_t>(spec.bits) + 31) / 32 * 4;
-  const size_t tables = 14 + 40 + (spec.bitfields ? 12 : 0) + spec.palette.size() * 4;
+      (static_cast<size_t>(shape.width) * static_cast<size_t>(shape.bits) + 31) / 32 * 4;
+  const size_t tables = 14 + 40 + (shape.bitfields ? 12 : 0) + shape.palette.size() * 4;
   std::string s(tables + stride * static_cast<size_t>(rows), '\0');
   s[0] = 'B';
   s[1] = 'M';
   Put32(s, 2, static_cast<uint32_t>(s.size()));
   Put32(s, 10, static_cast<uint32_t>(tables));
   Put32(s, 14, 40);
-  Put32(s, 18, static_cast<uint32_t>(spec.width));
-  Put32(s, 22, static_cast<uint32_t>(spec.height));
+  Put32(s, 18, static_cast<uint32_t>(shape.width));
+  Put32(s, 22, static_cast<uint32_t>(shape.height));
   Put16(s, 26, 1);
-  Put16(s, 28, static_cast<uint32_t>(spec.bits));
-  Put32(s, 30, spec.bitfields ? 3 : 0);
-  Put32(s, 46, static_cast<uint32_t>(spec.palette.size()));
+  Put16(s, 28, static_cast<uint32_t>(shape.bits));
+  Put32(s, 30, shape.bitfields ? 3 : 0);
+  Put32(s, 46, static_cast<uint32_t>(shape.palette.size()));
   size_t at = 54;
-  if (spec.bitfields) {
+  if (shape.bitfields) {
     Put32(s, at, 0x3FF00000);
     Put32(s, at + 4, 0x000FFC00);
     Put32(s, at + 8, 0x000003FF);
     at += 12;
   }
-  for (uint32_t c : spec.palette) {
+  for (uint32_t c : shape.palette) {
     Put32(s, at, c);  // blue, green, red, 0: the colour's bytes in memory order
     at += 4;
   }
   for (int y = 0; y < rows; ++y) {
-    const int stored = spec.height < 0 ? y : rows - 1 - y;
+    const int stored = shape.height < 0 ? y : rows - 1 - y;
     const size_t line = tables + stride * static_cast<size_t>(stored);
-    for (int x = 0; x < spec.width; ++x) {
+    for (int x = 0; x < shape.width; ++x) {
       const uint32_t v = value(x, y);
       const size_t ux = static_cast<size_t>(x);
-      switch (spec.bits) {
+      switch (shape.bits) {
         case 1:
           s[line + ux / 8] = static_cast<char>(s[line + ux / 8] | (v & 1) << (7 - ux % 8));
           break;
@@ -78,7 +78,7 @@ inline std::string MakeBmp(const BmpSpec& spec, const std::function<uint32_t(int
           break;
         default: {
           uint32_t stored32 = v;
-          if (spec.bitfields) {
+          if (shape.bitfields) {
             // Each 8-bit channel widened to 10 bits by repeating its top bits.
             auto widen = [](uint32_t c) { return c << 2 | c >> 6; };
             stored32 = widen(v >> 16 & 0xFF) << 20 | widen(v >> 8 & 0xFF) << 10 | widen(v & 0xFF);

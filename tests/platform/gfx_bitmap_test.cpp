@@ -38,7 +38,7 @@ uint32_t Pattern(int x, int y) { return static_cast<uint32_t>((x + 2 * y) % 8); 
 
 struct DepthCase {
   const char* name;
-  BmpSpec spec;
+  BmpShape shape;
 };
 
 class GfxBitmap : public GfxTest {
@@ -74,18 +74,18 @@ TEST_F(GfxBitmap, EveryDepthAndRowOrderDrawsItsKnownPixels) {
   };
   for (const DepthCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const bool indexed = c.spec.bits <= 8;
-    const uint32_t offset = c.spec.palette.size() == 256 ? 200 : 0;
+    const bool indexed = c.shape.bits <= 8;
+    const uint32_t offset = c.shape.palette.size() == 256 ? 200 : 0;
     auto index = [&](int x, int y) {
-      const uint32_t i = Pattern(x, y) % (c.spec.bits == 1 ? 2 : 8);
+      const uint32_t i = Pattern(x, y) % (c.shape.bits == 1 ? 2 : 8);
       return indexed ? i + offset : kColors[i];
     };
     auto expected = [&](int x, int y) {
       const uint32_t i = index(x, y);
-      return AsColorRef(indexed ? c.spec.palette[i] : i);
+      return AsColorRef(indexed ? c.shape.palette[i] : i);
     };
     TBitmap b;
-    Load(b, MakeBmp(c.spec, index));
+    Load(b, MakeBmp(c.shape, index));
     ASSERT_EQ(b.Width(), 5);
     ASSERT_EQ(b.Height(), 3);
     Clear();
