@@ -141,20 +141,25 @@ void DragStepStrip(benchmark::State& state) {
 }
 BENCHMARK(DragStepStrip);
 
-// One drag step with AutoUpdate: the bar follows the mouse, the panes are
-// laid out again and what changed is repainted.
-void DragStepLive(benchmark::State& state) {
-  Scene scene;
-  TBenchSplit* s = scene.split;
+// Holds the vertical bar with AutoUpdate and moves it back and forth by
+// `step` pixels, running the message loop after each move.
+void LiveSteps(benchmark::State& state, TBenchSplit* s, int step) {
   s->SetAutoUpdate(true);
   s->MouseDown(mbLeft, TShiftState{ssLeft}, 904, 10);
   int x = 904;
   for (auto _ : state) {
-    x = x == 904 ? 912 : 904;
+    x = x == 904 ? 904 + step : 904;
     s->MouseMove(TShiftState{ssLeft}, x, 10);
     os::ProcessMessages();
   }
   s->MouseUp(mbLeft, TShiftState{}, x, 10);
+}
+
+// One drag step with AutoUpdate: the bar follows the mouse, the panes are
+// laid out again and what changed is repainted.
+void DragStepLive(benchmark::State& state) {
+  Scene scene;
+  LiveSteps(state, scene.split, 8);
 }
 BENCHMARK(DragStepLive)->Unit(benchmark::kMicrosecond);
 
@@ -244,16 +249,7 @@ struct TextScene {
 // loop until the screen is up to date.
 void DragStepLiveText(benchmark::State& state) {
   TextScene scene;
-  TBenchSplit* s = scene.split;
-  s->SetAutoUpdate(true);
-  s->MouseDown(mbLeft, TShiftState{ssLeft}, 904, 10);
-  int x = 904;
-  for (auto _ : state) {
-    x = x == 904 ? 907 : 904;
-    s->MouseMove(TShiftState{ssLeft}, x, 10);
-    os::ProcessMessages();
-  }
-  s->MouseUp(mbLeft, TShiftState{}, x, 10);
+  LiveSteps(state, scene.split, 3);
 }
 BENCHMARK(DragStepLiveText)->Unit(benchmark::kMicrosecond);
 
@@ -262,16 +258,8 @@ BENCHMARK(DragStepLiveText)->Unit(benchmark::kMicrosecond);
 void LayoutOnlyText(benchmark::State& state) {
   TextScene scene;
   TBenchSplit* s = scene.split;
-  s->SetAutoUpdate(true);
   SendMessage(s->Handle(), WM_SETREDRAW, FALSE, 0);
-  s->MouseDown(mbLeft, TShiftState{ssLeft}, 904, 10);
-  int x = 904;
-  for (auto _ : state) {
-    x = x == 904 ? 907 : 904;
-    s->MouseMove(TShiftState{ssLeft}, x, 10);
-    os::ProcessMessages();
-  }
-  s->MouseUp(mbLeft, TShiftState{}, x, 10);
+  LiveSteps(state, s, 3);
   SendMessage(s->Handle(), WM_SETREDRAW, TRUE, 0);
 }
 BENCHMARK(LayoutOnlyText)->Unit(benchmark::kMicrosecond);
